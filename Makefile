@@ -1,0 +1,32 @@
+# The two commands of the README: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+BUILD_TEST := build/test
+BUILD_PLAY := build/release
+ARGS ?=
+
+.PHONY: play test deps configure-test configure-play bench clean
+
+deps:
+	@bash scripts/deps.sh
+
+configure-test: deps
+	@cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DBT_SANITIZE=ON >/dev/null
+
+configure-play: deps
+	@cmake -S . -B $(BUILD_PLAY) -DCMAKE_BUILD_TYPE=Release -DBT_TESTS=OFF >/dev/null
+
+test: configure-test
+	cmake --build $(BUILD_TEST) -j$(JOBS)
+	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j$(JOBS)
+
+play: configure-play
+	cmake --build $(BUILD_PLAY) -j$(JOBS) --target brainteaser
+	./$(BUILD_PLAY)/app/brainteaser $(ARGS)
+
+bench: configure-play
+	cmake --build $(BUILD_PLAY) -j$(JOBS)
+	@for b in $(BUILD_PLAY)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf build
