@@ -10,7 +10,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kHalfPi = kPi * 0.5f;
 constexpr float kTwoPi = kPi * 2.f;
 
-using Curve = float (*)(float t, float d, float a, float p);
+using detail::Curve;
 
 // [SECTION] Polynomial, sine, expo and circular curves
 
@@ -282,6 +282,10 @@ float DefaultOvershootOrAmplitude(Ease ease) {
 
 float Evaluate(Ease ease, float time, float duration) {
   return Evaluate(ease, time, duration, DefaultOvershootOrAmplitude(ease), 0.f);
+}
+
+detail::Curve detail::CurveOf(Ease ease) {
+  return InRange(ease) ? kCurves[static_cast<int>(ease)].curve : Linear;
 }
 
 const char* EaseName(Ease ease) { return InRange(ease) ? kCurves[static_cast<int>(ease)].name : "?"; }

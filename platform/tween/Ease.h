@@ -48,4 +48,11 @@ float DefaultOvershootOrAmplitude(Ease ease);
 // "InOutQuad" and so on; "?" outside the range.
 const char* EaseName(Ease ease);
 
+namespace detail {
+// The curve behind an ease, for tweens that evaluate it every frame: Evaluate without the
+// checks, so `time` must lie in [0, duration] and `duration` be above 0.
+using Curve = float (*)(float time, float duration, float overshootOrAmplitude, float period);
+Curve CurveOf(Ease ease);
+}  // namespace detail
+
 }  // namespace tween

@@ -173,7 +173,7 @@ H Manager::Register(std::unique_ptr<Node> node) {
   node->index = index;
   node->delayDone = false;
   slots_[index].node = std::move(node);
-  roots_.push_back(index);
+  roots_.push_back(slots_[index].node.get());
   return H(this, index, slots_[index].generation);
 }
 
@@ -231,6 +231,18 @@ Sequence Manager::NewSequence() {
 
 // [SECTION] Stepping one tween
 
+void Manager::Fire(Node& n, detail::Event event, bool silent) {
+  if (silent || !n.extras) return;
+  const Node::Extras& x = *n.extras;
+  switch (event) {
+    case detail::Event::Start: Fire(x.onStart, false); break;
+    case detail::Event::Update: Fire(x.onUpdate, false); break;
+    case detail::Event::StepComplete: Fire(x.onStepComplete, false); break;
+    case detail::Event::Complete: Fire(x.onComplete, false); break;
+    case detail::Event::Kill: Fire(x.onKill, false); break;
+  }
+}
+
 void Manager::Fire(const Callback& fn, bool silent) {
   if (silent || !fn) return;
   Stepping guard(*this);
@@ -240,7 +252,7 @@ void Manager::Fire(const Callback& fn, bool silent) {
 }
 
 bool Manager::CheckTarget(Node& n) {
-  if (!n.alive || n.alive()) return true;
+  if (!n.TargetGone()) return true;
   Kill(n, false);
   return false;
 }
@@ -251,10 +263,27 @@ bool Manager::CheckTarget(Node& n) {
 // come as floats: three steps of 0.1f add up to a hair less than 0.3f.
 constexpr double kTimeEpsilon = 1e-6;
 
+//
+// Callers hold a Stepping guard, so nothing a callback kills is freed under it.
 void Manager::Advance(Node& n, double& dt, bool silent) {
+  // The common case first: a running tween in the middle of a loop, with no target check.
+  if (n.started && !n.pendingLoop && !n.includeFrom && !n.killed && !n.complete &&
+      (!n.extras || !n.extras->alive) && dt >= 0.0 &&
+      dt < n.duration - n.position - kTimeEpsilon) {
+    Busy busy(n);
+    double from = n.position;
+    n.position += dt;
+    dt = 0.0;
+    n.Apply(*this, from, n.position, false, silent);
+    if (n.extras && !n.killed) Fire(n, detail::Event::Update, silent);
+    return;
+  }
+  AdvanceFully(n, dt, silent);
+}
+
+void Manager::AdvanceFully(Node& n, double& dt, bool silent) {
   if (n.killed || n.complete) return;
   if (!CheckTarget(n)) return;
-  Stepping guard(*this);
   Busy busy(n);
   if (!n.delayDone) {
     double room = n.delay - n.delayElapsed;
@@ -272,7 +301,7 @@ void Manager::Advance(Node& n, double& dt, bool silent) {
     n.ResolveEase(defaultEase_);
     n.Startup(*this);
     n.includeFrom = true;
-    Fire(n.onStart, silent);
+    Fire(n, detail::Event::Start, silent);
     if (n.killed) return;
   }
   if (n.pendingLoop) {
@@ -294,16 +323,16 @@ void Manager::Advance(Node& n, double& dt, bool silent) {
     n.includeFrom = false;
     n.Apply(*this, from, n.position, inclusive, silent);
     if (n.killed) return;
-    Fire(n.onUpdate, silent);
+    Fire(n, detail::Event::Update, silent);
     if (n.killed || n.position < n.duration) return;
 
     ++n.completedLoops;
     bool last = n.loops >= 0 && n.completedLoops >= n.PlayedLoops();
     if (last) n.complete = true;
-    Fire(n.onStepComplete, silent);
+    Fire(n, detail::Event::StepComplete, silent);
     if (n.killed) return;
     if (last) {
-      Fire(n.onComplete, silent);
+      Fire(n, detail::Event::Complete, silent);
       return;
     }
     n.position = 0.0;
@@ -333,12 +362,12 @@ void Manager::Kill(Node& n, bool complete) {
     if (n.busy) {
       // Its own callback asked: the step in progress cannot jump, so only finish it.
       n.complete = true;
-      Fire(n.onComplete, false);
+      Fire(n, detail::Event::Complete, false);
     } else {
       if (n.loops < 0) n.loops = n.completedLoops + (n.pendingLoop ? 0 : 1);
       if (n.pendingLoop && n.loops >= 0 && n.completedLoops >= n.PlayedLoops()) {
         n.complete = true;
-        Fire(n.onComplete, false);
+        Fire(n, detail::Event::Complete, false);
       } else {
         double all = kForever;
         Advance(n, all, false);
@@ -351,7 +380,7 @@ void Manager::Kill(Node& n, bool complete) {
     dead_.push_back(n.index);
     rootsDirty_ = true;
   }
-  Fire(n.onKill, false);
+  Fire(n, detail::Event::Kill, false);
   if (n.IsSequence()) {
     for (auto& e : static_cast<SequenceNode&>(n).entries) {
       if (e.child) Kill(*e.child, false);
@@ -367,7 +396,7 @@ void Manager::Rewind(Node& n) {
   n.includeFrom = true;
   n.delayElapsed = 0.0;
   n.delayDone = false;
-  if (n.started && (!n.alive || n.alive())) n.RewindValues(*this);
+  if (n.started && !n.TargetGone()) n.RewindValues(*this);
 }
 
 void Manager::Goto(Node& n, double position, bool andPlay) {
@@ -417,6 +446,7 @@ void Manager::ManualAdvance(Node& n, double dt) {
 void Manager::Release() {
   if (!rootsDirty_) return;
   rootsDirty_ = false;
+  std::erase_if(roots_, [](const Node* n) { return n->killed || n->parent != nullptr; });
   std::vector<uint32_t> dead;
   dead.swap(dead_);
   for (size_t i = 0; i < dead.size(); ++i) {
@@ -431,10 +461,6 @@ void Manager::Release() {
     ++slot.generation;
     free_.push_back(dead[i]);
   }
-  std::erase_if(roots_, [this](uint32_t index) {
-    const Slot& slot = slots_[index];
-    return !slot.node || slot.node->killed || slot.node->parent != nullptr;
-  });
 }
 
 // [SECTION] Updating the manager
@@ -452,8 +478,8 @@ void Manager::StepRoots(UpdateType type, float dt, float unscaledDt) {
   } reset{updating_};
   size_t count = roots_.size();  // tweens created during the walk wait for the next update
   for (size_t i = 0; i < count; ++i) {
-    Node* n = slots_[roots_[i]].node.get();
-    if (!n || n->killed || n->parent || n->paused || n->updateType != type) continue;
+    Node* n = roots_[i];
+    if (n->killed || n->parent || n->paused || n->updateType != type) continue;
     double step = n->ignoreTimeScale ? unscaledDt : dt;
     try {
       Advance(*n, step, false);
@@ -517,9 +543,8 @@ int Manager::KillWhere(const std::function<bool(const Node&)>& match, bool compl
   Stepping guard(*this);
   std::vector<std::pair<uint32_t, uint32_t>> found;  // (index, generation): kills may cascade
   std::vector<Node*> stack;
-  for (uint32_t index : roots_) {
-    Node* root = slots_[index].node.get();
-    if (!root || root->killed || root->parent) continue;
+  for (Node* root : roots_) {
+    if (root->killed || root->parent) continue;
     stack.push_back(root);
     while (!stack.empty()) {
       Node* n = stack.back();
@@ -555,7 +580,7 @@ int Manager::KillTarget(uint64_t key, bool complete) {
 
 int Manager::KillById(const Tag& id, bool complete) {
   if (std::holds_alternative<std::monostate>(id)) return 0;
-  return KillWhere([&id](const Node& n) { return n.id == id; }, complete);
+  return KillWhere([&id](const Node& n) { return n.extras && n.extras->id == id; }, complete);
 }
 
 int Manager::KillAll(bool complete) {
@@ -572,9 +597,8 @@ bool Manager::HasTarget(uint64_t key) const {
 
 size_t Manager::ActiveCount() const {
   size_t count = 0;
-  for (uint32_t index : roots_) {
-    const Node* n = slots_[index].node.get();
-    if (n && !n->killed && !n->parent) ++count;
+  for (const Node* n : roots_) {
+    if (!n->killed && !n->parent) ++count;
   }
   return count;
 }

@@ -99,8 +99,10 @@ class Manager {
   void Kill(detail::Node& node, bool complete);
   void Goto(detail::Node& node, double position, bool andPlay);
   void Advance(detail::Node& node, double& dt, bool silent);
+  void AdvanceFully(detail::Node& node, double& dt, bool silent);
   void Rewind(detail::Node& node);
   void Fire(const Callback& fn, bool silent);
+  void Fire(detail::Node& node, detail::Event event, bool silent);
   bool CheckTarget(detail::Node& node);
   void FinishStep(detail::Node& node);
   void Release();
@@ -113,7 +115,7 @@ class Manager {
 
   std::vector<Slot> slots_;     // slot 0 stays empty so a zero index is null
   std::vector<uint32_t> free_;  // released slot indices
-  std::vector<uint32_t> roots_;  // top-level tweens in creation order
+  std::vector<detail::Node*> roots_;  // top-level tweens in creation order
   std::vector<uint32_t> dead_;   // killed roots whose memory waits for the step to end
   bool rootsDirty_ = false;
   int depth_ = 0;                // > 0 while tweens are being stepped or callbacks run

@@ -46,12 +46,15 @@ class Node {
   bool Backward() const { return loopType == LoopType::Yoyo && completedLoops % 2 == 1; }
   // Eased ratio at `to` in the current loop, running backwards on the odd legs of a yoyo.
   float EasedAt(double to) const {
+    if (!(duration > 0.0)) return 1.f;
     double t = Backward() ? duration - to : to;
-    return Evaluate(ease, static_cast<float>(t), static_cast<float>(duration), overshoot, period);
+    t = t < 0.0 ? 0.0 : (t > duration ? duration : t);
+    return curve(static_cast<float>(t), static_cast<float>(duration), overshoot, period);
   }
   void ResolveEase(Ease fallback) {
     if (ease == Ease::Unset) ease = fallback;
     if (!customEaseParams) overshoot = DefaultOvershootOrAmplitude(ease);
+    curve = detail::CurveOf(ease);
   }
 
   // [SECTION] Settings
@@ -63,15 +66,26 @@ class Node {
   float overshoot = kDefaultOvershoot;
   float period = 0.f;
   bool customEaseParams = false;
+  Curve curve = CurveOf(Ease::Linear);  // the ease's curve, resolved when the tween starts
   bool relative = false;
   Axis axis = Axis::None;
   bool autoKill = true;
   UpdateType updateType = UpdateType::Normal;
   bool ignoreTimeScale = false;
   uint64_t targetKey = 0;
-  std::function<bool()> alive;
-  Tag id;
-  Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+  // Rarely set, so kept apart: stepping hundreds of tweens touches only the hot fields.
+  struct Extras {
+    std::function<bool()> alive;
+    Tag id;
+    Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
+  };
+  std::unique_ptr<Extras> extras;
+  Extras& Edit() {
+    if (!extras) extras = std::make_unique<Extras>();
+    return *extras;
+  }
+  bool TargetGone() const { return extras && extras->alive && !extras->alive(); }
 
   // [SECTION] State
   uint32_t index = 0;

@@ -70,7 +70,7 @@ uint64_t BasicHandle<Self>::TargetKey() const {
 template <class Self>
 Tag BasicHandle<Self>::Id() const {
   Node* n = Resolve();
-  return n ? n->id : Tag{};
+  return n && n->extras ? n->extras->id : Tag{};
 }
 
 template <class Self>
@@ -138,20 +138,20 @@ template <class Self>
 Self& BasicHandle<Self>::SetTarget(uint64_t key, std::function<bool()> alive) {
   if (Node* n = Resolve()) {
     n->targetKey = key;
-    n->alive = std::move(alive);
+    n->Edit().alive = std::move(alive);
   }
   return self();
 }
 
 template <class Self>
 Self& BasicHandle<Self>::SetId(int64_t id) {
-  if (Node* n = Resolve()) n->id = id;
+  if (Node* n = Resolve()) n->Edit().id = id;
   return self();
 }
 
 template <class Self>
 Self& BasicHandle<Self>::SetId(std::string id) {
-  if (Node* n = Resolve()) n->id = std::move(id);
+  if (Node* n = Resolve()) n->Edit().id = std::move(id);
   return self();
 }
 
@@ -167,31 +167,31 @@ Self& BasicHandle<Self>::SetUpdate(UpdateType type, bool ignoreTimeScale) {
 
 template <class Self>
 Self& BasicHandle<Self>::OnStart(Callback fn) {
-  if (Node* n = Resolve()) n->onStart = std::move(fn);
+  if (Node* n = Resolve()) n->Edit().onStart = std::move(fn);
   return self();
 }
 
 template <class Self>
 Self& BasicHandle<Self>::OnUpdate(Callback fn) {
-  if (Node* n = Resolve()) n->onUpdate = std::move(fn);
+  if (Node* n = Resolve()) n->Edit().onUpdate = std::move(fn);
   return self();
 }
 
 template <class Self>
 Self& BasicHandle<Self>::OnStepComplete(Callback fn) {
-  if (Node* n = Resolve()) n->onStepComplete = std::move(fn);
+  if (Node* n = Resolve()) n->Edit().onStepComplete = std::move(fn);
   return self();
 }
 
 template <class Self>
 Self& BasicHandle<Self>::OnComplete(Callback fn) {
-  if (Node* n = Resolve()) n->onComplete = std::move(fn);
+  if (Node* n = Resolve()) n->Edit().onComplete = std::move(fn);
   return self();
 }
 
 template <class Self>
 Self& BasicHandle<Self>::OnKill(Callback fn) {
-  if (Node* n = Resolve()) n->onKill = std::move(fn);
+  if (Node* n = Resolve()) n->Edit().onKill = std::move(fn);
   return self();
 }
 

@@ -13,6 +13,7 @@ class Manager;
 namespace detail {
 class Node;
 struct Access;
+enum class Event { Start, Update, StepComplete, Complete, Kill };
 }
 
 using Callback = std::function<void()>;
@@ -43,7 +44,8 @@ class BasicHandle {
   Tag Id() const;
 
   Self& SetDelay(float seconds);
-  // Unset takes the manager's default ease when the tween starts.
+  // Unset takes the manager's default ease when the tween starts. A sequence's timeline is
+  // always linear (its tweens have their own eases), so on a sequence this does nothing.
   Self& SetEase(Ease ease);
   Self& SetEase(Ease ease, float overshootOrAmplitude, float period = 0.f);
   // 0 and 1 play once, n plays n times, -1 for ever.

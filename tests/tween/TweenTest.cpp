@@ -147,7 +147,11 @@ TEST_P(Loops, KindsOfLoop) {
 INSTANTIATE_TEST_SUITE_P(Tween, Loops,
                          ::testing::Values(LoopCase{LoopType::Restart, 2.5f, 10.f},
                                            LoopCase{LoopType::Yoyo, 7.5f, 0.f},
-                                           LoopCase{LoopType::Incremental, 12.5f, 20.f}));
+                                           LoopCase{LoopType::Incremental, 12.5f, 20.f}),
+                         [](const ::testing::TestParamInfo<LoopCase>& info) {
+                           const char* names[] = {"Restart", "Yoyo", "Incremental"};
+                           return std::string(names[static_cast<int>(info.param.type)]);
+                         });
 
 TEST_F(TweenBasics, OneBigStepCrossesEveryLoopAndEndsExactly) {
   Tween t = FloatTo(10.f, 0.1f).SetLoops(5, LoopType::Incremental);
