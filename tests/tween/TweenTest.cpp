@@ -128,6 +128,15 @@ struct LoopCase {
   float atEnd;
 };
 
+std::string LoopName(const ::testing::TestParamInfo<LoopCase>& info) {
+  switch (info.param.type) {
+    case LoopType::Restart: return "Restart";
+    case LoopType::Yoyo: return "Yoyo";
+    case LoopType::Incremental: return "Incremental";
+  }
+  return "Unknown";
+}
+
 class Loops : public Fixture, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(Loops, KindsOfLoop) {
@@ -148,10 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Tween, Loops,
                          ::testing::Values(LoopCase{LoopType::Restart, 2.5f, 10.f},
                                            LoopCase{LoopType::Yoyo, 7.5f, 0.f},
                                            LoopCase{LoopType::Incremental, 12.5f, 20.f}),
-                         [](const ::testing::TestParamInfo<LoopCase>& info) {
-                           const char* names[] = {"Restart", "Yoyo", "Incremental"};
-                           return std::string(names[static_cast<int>(info.param.type)]);
-                         });
+                         LoopName);
 
 TEST_F(TweenBasics, OneBigStepCrossesEveryLoopAndEndsExactly) {
   Tween t = FloatTo(10.f, 0.1f).SetLoops(5, LoopType::Incremental);
