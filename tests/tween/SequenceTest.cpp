@@ -118,8 +118,9 @@ TEST_F(Seq, NestedSequencesKeepTheirCallbacks) {
       .AppendCallback(Note("inner callback"))
       .Append(Record(m.Empty(0.2f), "y"))
       .OnComplete(Note("inner complete"));
+  Tween innerAsTween = inner;  // kept like any tween, nested like a sequence
   Sequence outer = m.NewSequence();
-  outer.AppendInterval(0.1f).Append(inner).AppendCallback(Note("outer callback"));
+  outer.AppendInterval(0.1f).Append(innerAsTween).AppendCallback(Note("outer callback"));
   outer.OnComplete(Note("outer complete"));
   Step(0.15f, 4);
   EXPECT_THAT(events, ElementsAre("x start", "x complete", "inner callback", "y start",
