@@ -55,6 +55,8 @@ class Busy {
   bool was_;
 };
 
+constexpr double kTimeEpsilon = 1e-6;
+
 double NonNegative(float seconds, const char* what) {
   if (seconds >= 0.f) return seconds;
   engine::Log::Warning(std::string("tween: ") + what + " " + std::to_string(seconds) +
@@ -262,8 +264,6 @@ bool Manager::CheckTarget(Node& n) {
 // tween has completed. Loops end exactly at their duration, whatever the step size; a step
 // that falls short of the end by less than kTimeEpsilon reaches it, because frame deltas
 // come as floats: three steps of 0.1f add up to a hair less than 0.3f.
-constexpr double kTimeEpsilon = 1e-6;
-
 //
 // Callers hold a Stepping guard, so nothing a callback kills is freed under it.
 void Manager::Advance(Node& n, double& dt, bool silent) {
