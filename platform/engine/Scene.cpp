@@ -17,6 +17,8 @@ struct BuildingGuard {
 };
 }  // namespace
 
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::RootObjects() const {
