@@ -35,6 +35,14 @@ Transform* Component::transform() const {
   return gameObject_ != nullptr ? &gameObject_->transform() : nullptr;
 }
 
+const ComponentType& Component::type() const {
+  if (type_ == nullptr) {
+    throw std::logic_error(
+        "a component was constructed directly; create components with GameObject::AddComponent");
+  }
+  return *type_;
+}
+
 const std::string& Component::typeName() const {
   static const std::string unknown = "Component";
   return type_ != nullptr ? type_->name : unknown;

@@ -115,19 +115,6 @@ std::vector<GameObject*> GameObject::children() const {
   return out;
 }
 
-int GameObject::siblingIndex() const {
-  if (parent_ != nullptr) {
-    for (size_t i = 0; i < parent_->children_.size(); ++i) {
-      if (parent_->children_[i].get() == this) return static_cast<int>(i);
-    }
-  } else if (scene_ != nullptr) {
-    for (size_t i = 0; i < scene_->roots_.size(); ++i) {
-      if (scene_->roots_[i].get() == this) return static_cast<int>(i);
-    }
-  }
-  return 0;
-}
-
 GameObject* GameObject::FindChild(std::string_view nameOrPath) const {
   const GameObject* go = this;
   for (std::string_view part : SplitPath(nameOrPath)) {

@@ -84,12 +84,6 @@ Vector3 Quaternion::eulerAngles() const {
   return {WrapDegrees(ax * kRadToDeg), WrapDegrees(ay * kRadToDeg), WrapDegrees(az * kRadToDeg)};
 }
 
-float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-  float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  dot = std::min(std::abs(dot), 1.f);
-  return 2.f * std::acos(dot) * kRadToDeg;
-}
-
 std::ostream& operator<<(std::ostream& os, const Vector3& v) {
   return os << '(' << v.x << ", " << v.y << ", " << v.z << ')';
 }
