@@ -44,7 +44,6 @@ inline constexpr bool kIsRef = false;
 template <class U>
 inline constexpr bool kIsRef<Ref<U>> = true;
 
-std::string Demangle(const char* mangled);
 // Defined in GameObject.h: the object itself for GameObject, else its first component of U.
 template <class U>
 Object* PickTarget(GameObject& go);
