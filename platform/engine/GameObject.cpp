@@ -216,10 +216,11 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   parent_ = nullptr;
   scene_ = nullptr;
   if (list == nullptr) return nullptr;
-  for (auto it = list->begin(); it != list->end(); ++it) {
+  // From the back: recently created objects are the ones most often destroyed.
+  for (auto it = list->rbegin(); it != list->rend(); ++it) {
     if (it->get() == this) {
       std::unique_ptr<GameObject> owned = std::move(*it);
-      list->erase(it);
+      list->erase(std::next(it).base());
       return owned;
     }
   }
