@@ -115,6 +115,7 @@ class Engine {
 
   // [SECTION] Objects
   void OnBehaviourAdded(Behaviour* b);
+  void ForgetBehaviour(Behaviour* b);
   void DestroyNow(Object* object);
   void DestroyTree(GameObject* go);
   void DestroyComponent(Component* c);
