@@ -5,6 +5,7 @@
 
 #include "engine/Device.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "framework/EngineAccess.h"
 
