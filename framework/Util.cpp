@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "framework/EngineAccess.h"
 #include "framework/UtilPlatform.h"
 
 namespace Orvane {
@@ -206,6 +207,17 @@ std::string Util::FormatSeconds(int64_t seconds, int maxCount) {
   }
   if (out.empty() && secs == 0) out = std::string("0") + s_timeFormatStrList[3];
   return out;
+}
+
+int64_t Util::localTimeStamp() { return EngineAccess::Device().UnixTimeSeconds(); }
+int64_t Util::localTimeStampMill() { return EngineAccess::Device().UnixTimeMilliseconds(); }
+engine::LocalDateTime Util::TimeStampToDate(int64_t secondTick) { return EngineAccess::Device().ToLocal(secondTick); }
+int64_t Util::DateToTimeStamp(const engine::LocalDateTime& date) { return EngineAccess::Device().FromLocal(date); }
+int64_t Util::DateToTimeStampMill(const engine::LocalDateTime& date) { return DateToTimeStamp(date) * 1000; }
+std::string Util::TimeStampFormat(int64_t t) { return EngineAccess::Device().FormatLocal(t, "%Y-%m-%d %H:%M:%S"); }
+std::string Util::TimeStampFormatDate(int64_t t) { return EngineAccess::Device().FormatLocal(t, "%Y-%m-%d"); }
+std::string Util::TimeLogStr(int64_t t) {
+  return t == 0 ? "0" : EngineAccess::Device().FormatLocal(t, "%Y/%m/%d/%H:%M:%S");
 }
 
 namespace {
