@@ -80,7 +80,7 @@ void RunSession(const std::filesystem::path& db, int seconds, int64_t startMs) {
 
 TEST(Startup, RunsOnTheStubBridgeAndKeepsRecordsAcrossARestart) {
   bt_test::ScratchDir dir;
-  const auto db = dir / "prefs.db";
+  const auto db = dir.path();  // the data folder: prefs.db inside
 
   // First run in a child process, so the second run starts with fresh process state.
   const pid_t child = fork();
