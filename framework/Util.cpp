@@ -221,7 +221,11 @@ std::string Util::TimeLogStr(int64_t t) {
 }
 
 namespace {
-std::string TwoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string TwoDigits(int64_t v) {
+  std::string text = std::to_string(v);
+  if (v < 10) text.insert(text.begin(), '0');
+  return text;
+}
 }  // namespace
 
 std::string Util::FormatSecondsWithDay(int64_t seconds) {
