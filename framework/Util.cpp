@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "framework/EngineAccess.h"
 #include "framework/UtilPlatform.h"
+#include "sdk/Sdk.h"
 
 namespace Orvane {
 
@@ -26,7 +27,10 @@ std::string Util::ToLogMessage(std::string_view tag, const Args& values) {
 void Util::LogDebug(std::string_view tag, const Args& values) {
   if (!IsLog) return;
   std::string text = ToLogMessage(tag, values);
-  if (IsIOS() && UtilPlatform::NativeLog && UtilPlatform::NativeLog(text)) return;
+  if (IsIOS()) {
+    sdk::Sdk::PrintLog(text);  // the native log, or the engine log when that fails
+    return;
+  }
   engine::Log::Info(text);
 }
 
