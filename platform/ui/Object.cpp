@@ -385,7 +385,10 @@ void Object::Dispose() {
   }
   DisposeContent();
   ClearRelations();
-  st.tweens().KillTarget(Ref<Object>(this).key());
+  const uint64_t key = Ref<Object>(this).key();
+  st.tweens().KillTarget(key);
+  // Tweens the game runs on UI objects live in the library's default manager.
+  tween::Manager::Default().KillTarget(key);
   if (FindListener(Events::Disposed) != nullptr) DispatchEvent(Events::Disposed);
   st.Release(this);
 }

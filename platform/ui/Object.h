@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tween/Tween.h"
 #include "ui/Event.h"
 #include "ui/Ref.h"
 #include "ui/Types.h"
@@ -201,6 +202,12 @@ class Object {
   // From this object to the root.
   bool BubbleEvent(std::string_view type, std::any data = {});
   void RemoveEventListeners();
+
+  // Toolkit tweens of this object (see Tweens), from the current value.
+  tween::Tween TweenFade(float alpha, float duration);
+  tween::Tween TweenScale(float scaleX, float scaleY, float duration);
+  tween::Tween TweenMove(float x, float y, float duration);
+  tween::Tween TweenResize(float width, float height, float duration);
 
   // [SECTION] Frame hook
   // Called every frame while the object is on stage and the hook is enabled. Objects

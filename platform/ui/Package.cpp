@@ -990,7 +990,7 @@ Component* PackageBuilder::BuildComponent(const PackageItem& item, const Package
             ti.target = e.value("target", std::string());
             ti.property = *OptEnum(e, "property", kBuilt, kProperties);
             ti.duration = e.value("duration", 0.f);
-            ti.ease = e.value("ease", std::string("QuadOut"));
+            ti.ease = e.value("ease", std::string("OutQuad"));
             auto read = [](const Json& arr, float out[2]) {
               for (size_t k = 0; k < arr.size() && k < 2; ++k) out[k] = arr[k].is_boolean() ? (arr[k].get<bool>() ? 1.f : 0.f) : arr[k].get<float>();
             };

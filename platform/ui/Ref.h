@@ -54,8 +54,10 @@ class Ref {
   void Reset() { slot_ = 0, generation_ = 0; }
   uint32_t slot() const { return slot_; }
   uint32_t generation() const { return generation_; }
-  // Stable identity of the object: never reused for another object in this process.
-  uint64_t key() const { return (uint64_t(generation_) << 32) | slot_; }
+  // Stable identity of the object: never reused for another object in this process. The
+  // top bit is set (0 for a null handle) so that UI keys stay apart from other libraries'
+  // small keys in a shared tween manager.
+  uint64_t key() const { return slot_ == 0 ? 0 : (uint64_t{1} << 63) | (uint64_t(generation_) << 32) | slot_; }
 
   template <class U>
   bool operator==(const Ref<U>& o) const {

@@ -21,7 +21,7 @@ struct TransitionItem {
   float from[2] = {0.f, 0.f};
   float to[2] = {0.f, 0.f};
   float duration = 0.f;    // 0 sets `to` at `time`
-  std::string ease = "QuadOut";
+  std::string ease = "OutQuad";  // a tween library ease name
 };
 
 // A named timeline of property changes on a component and its children, advanced by

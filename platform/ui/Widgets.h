@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tween/Tween.h"
 #include "ui/Component.h"
 
 namespace ui {
@@ -314,8 +315,8 @@ class ProgressBar : public Component {
   std::string titleText() const;
   // The bar's width share, 0..1.
   double percent() const;
-  // A toolkit tween of the value from the current one; returns its id (see Tweens).
-  int TweenValue(double value, float duration);
+  // A toolkit tween of the value from the current one.
+  tween::Tween TweenValue(double value, float duration);
 
  protected:
   void OnConstruct() override;
