@@ -55,7 +55,10 @@ void Transition::Advance(float dt) {
   const float total = totalDuration();
   while (playing_) {
     const float left = total - elapsed_;
-    if (rest < left) {
+    // Steps that add up to the end in decimal (0.3 + 0.1 of a 0.4 s timeline) may fall a
+    // rounding error short of it in binary; they still reach the end.
+    constexpr float kSlack = 1e-5f;
+    if (rest < left - kSlack) {
       elapsed_ += rest;
       ApplyAt(elapsed_);
       return;
