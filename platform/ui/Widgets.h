@@ -158,6 +158,9 @@ class Loader : public Object {
   void SetAutoSize(bool v);
   Color color() const { return color_; }
   void SetColor(Color c) { color_ = c; }
+  // The material the content is drawn with; "" is the toolkit's standard image material.
+  const std::string& material() const { return material_; }
+  void SetMaterial(std::string m) { material_ = std::move(m); }
 
   // The loaded component, or nullptr.
   Component* component() const { return component_; }
@@ -191,6 +194,7 @@ class Loader : public Object {
   VertAlignType valign_ = VertAlignType::Top;
   bool autoSize_ = false;
   Color color_ = Color::White();
+  std::string material_;
   Component* component_ = nullptr;
   const PackageItem* contentItem_ = nullptr;
   std::any external_;
