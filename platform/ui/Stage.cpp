@@ -60,13 +60,16 @@ Stage::Stage(StageOptions options) : options_(options) {
 }
 
 Stage::~Stage() {
-  // Objects die without events: nothing may run user code while the stage goes away.
-  graveyard_.clear();
+  // Objects die without events: nothing may run user code while the stage goes away, and
+  // handles read as dead from here on, also inside the objects' destructors.
+  CurrentStage() = nullptr;
   for (auto& s : slots_) {
     if (s.obj) s.obj->disposed_ = true;
   }
-  slots_.clear();
-  CurrentStage() = nullptr;
+  auto graveyard = std::move(graveyard_);
+  auto slots = std::move(slots_);
+  graveyard.clear();
+  slots.clear();
 }
 
 Stage& Stage::Current() {
@@ -240,12 +243,12 @@ void Stage::TouchBegin(int touchId, float x, float y) {
     if (focusable == nullptr && o->focusable()) focusable = o;
   }
   t->over = Ref<Object>(target);
+  auto chain = t->downChain;
   SetFocus(focusable);
   const InputEvent ev{touchId, x, y, 1};
-  // The capture list lives in the touch record; copy it out before any handler can add
-  // a touch and move the records.
+  // The capture list lives in the touch record; handlers may add touches and move the
+  // records, so it is filled here and stored afterwards.
   std::vector<Ref<Object>> captures;
-  auto chain = t->downChain;
   for (auto& r : chain) {
     if (Object* o = r.get()) o->OnTouchDefault(Object::TouchPhase::Begin, ev);
   }
