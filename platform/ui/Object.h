@@ -49,6 +49,10 @@ class Object {
     return dynamic_cast<T*>(this);
   }
   template <class T>
+  const T* As() const {
+    return dynamic_cast<const T*>(this);
+  }
+  template <class T>
   bool Is() const {
     return dynamic_cast<const T*>(this) != nullptr;
   }

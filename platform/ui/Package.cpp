@@ -8,6 +8,7 @@
 // [SECTION] Public entry points
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -688,7 +689,23 @@ std::unique_ptr<Package> PackageBuilder::Parse(std::string_view text, std::strin
 
 namespace {
 const Where kBuilt{};  // readers need a Where; validated data never reaches Fail
-}
+
+// Disposes an object that is not yet attached when building it throws, so that a failed
+// creation leaves nothing alive.
+class DisposeOnThrow {
+ public:
+  explicit DisposeOnThrow(Object* o) : obj_(o), exceptions_(std::uncaught_exceptions()) {}
+  ~DisposeOnThrow() {
+    if (std::uncaught_exceptions() > exceptions_ && obj_ != nullptr && !obj_->isDisposed()) obj_->Dispose();
+  }
+  DisposeOnThrow(const DisposeOnThrow&) = delete;
+  DisposeOnThrow& operator=(const DisposeOnThrow&) = delete;
+
+ private:
+  Object* obj_;
+  int exceptions_;
+};
+}  // namespace
 
 void PackageBuilder::ApplyCommon(Object* o, const Json& c) {
   if (auto n = OptString(c, "name", kBuilt)) o->SetName(*n);
@@ -816,6 +833,7 @@ Object* PackageBuilder::BuildChild(const Package& pkg, const Json& c, int depth,
     }
     case ObjectKind::Loader: {
       auto* l = Create<Loader>();
+      DisposeOnThrow guard(l);
       ApplyCommon(l, c);  // the size first, so that the fill mode sees it
       if (auto v = OptEnum(c, "fill", kBuilt, kFills)) l->SetFill(*v);
       if (auto v = OptEnum(c, "align", kBuilt, kAligns)) l->SetAlign(*v);
@@ -866,6 +884,7 @@ Object* PackageBuilder::BuildChild(const Package& pkg, const Json& c, int depth,
     case ObjectKind::List:
     case ObjectKind::Tree: {
       List* list = kind == ObjectKind::Tree ? Create<Tree>() : Create<List>();
+      DisposeOnThrow guard(list);
       ApplyCommon(list, c);
       if (auto v = OptString(c, "defaultItem", kBuilt); v && !v->empty()) {
         ParsedURL u = Resolve(*v, pkg.name());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -171,6 +172,17 @@ TEST_F(PackageTest, MissingItemsAndPackagesAreCallerErrors) {
     EXPECT_NE(std::string(e.what()).find("child 'x'"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("ui://Later/Thing"), std::string::npos) << e.what();
   }
+  EXPECT_EQ(stage->liveObjectCount(), live);
+
+  // The same for list items and loaded content of a package that is not loaded.
+  ui::Package::AddPackageFromText(
+      R"({"name": "Later", "components": [
+        {"name": "ListHolder", "children": [{"type": "list", "name": "l", "defaultItem": "Inner", "items": 2}]},
+        {"name": "LoaderHolder", "children": [{"type": "loader", "name": "ld", "url": "Inner"}]},
+        {"name": "Inner", "children": [{"type": "component", "name": "y", "src": "ui://Gone/X"}]}]})",
+      "ui/Later.json");
+  EXPECT_THROW(ui::Package::CreateObjectFromURL("ui://Later/ListHolder"), std::logic_error);
+  EXPECT_THROW(ui::Package::CreateObjectFromURL("ui://Later/LoaderHolder"), std::logic_error);
   EXPECT_EQ(stage->liveObjectCount(), live);
 }
 
