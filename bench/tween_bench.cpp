@@ -36,7 +36,9 @@ void BM_TweenStep(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_TweenStep);
+// Repeated so that the closing comparison uses medians: other work on the machine shifts
+// single runs by more than the difference being measured.
+BENCHMARK(BM_TweenStep)->Repetitions(11);
 
 void BM_TweenyStep(benchmark::State& state) {
   std::vector<float> values(kTweens, 0.f);
@@ -55,16 +57,22 @@ void BM_TweenyStep(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_TweenyStep);
+BENCHMARK(BM_TweenyStep)->Repetitions(11);
 
 // Prints as usual and keeps each benchmark's time per iteration for the closing line.
 class ComparingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // With repetitions the median is kept, otherwise the single run.
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      const std::string& name = run.run_name.function_name;
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median) {
+        times_[name] = run.GetAdjustedRealTime();
+        medians_[name] = true;
+      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians_[name]) {
+        times_[name] = run.GetAdjustedRealTime();
       }
     }
   }
@@ -78,11 +86,20 @@ class ComparingReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, bool> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Interleave the repetitions of the two, so that a busy spell on the machine falls on both
+  // alike; a flag on the command line still overrides this.
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  argv = args.data();
+  argc = count;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ComparingReporter reporter;

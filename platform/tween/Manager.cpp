@@ -11,6 +11,7 @@
 #include "tween/Manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -53,6 +54,8 @@ class Busy {
   Node& n_;
   bool was_;
 };
+
+constexpr double kTimeEpsilon = 1e-6;
 
 double NonNegative(float seconds, const char* what) {
   if (seconds >= 0.f) return seconds;
@@ -261,8 +264,6 @@ bool Manager::CheckTarget(Node& n) {
 // tween has completed. Loops end exactly at their duration, whatever the step size; a step
 // that falls short of the end by less than kTimeEpsilon reaches it, because frame deltas
 // come as floats: three steps of 0.1f add up to a hair less than 0.3f.
-constexpr double kTimeEpsilon = 1e-6;
-
 //
 // Callers hold a Stepping guard, so nothing a callback kills is freed under it.
 void Manager::Advance(Node& n, double& dt, bool silent) {
@@ -408,7 +409,7 @@ void Manager::Goto(Node& n, double position, bool andPlay) {
   }
   Stepping guard(*this);
   double length = n.loops < 0 ? kForever : n.duration * n.PlayedLoops();
-  double target = std::clamp(position, 0.0, length);
+  double target = std::isnan(position) ? 0.0 : std::clamp(position, 0.0, length);
   double current = n.started ? n.Played() : 0.0;
   bool silent = false;
   if (target < current || (n.complete && target < length)) {
@@ -436,6 +437,7 @@ void Manager::ManualAdvance(Node& n, double dt) {
   if (n.busy) {
     throw std::logic_error("tween: ManualAdvance on a tween from its own callback");
   }
+  if (!(dt > 0.0)) dt = 0.0;
   Stepping guard(*this);
   Advance(n, dt, false);
   FinishStep(n);
@@ -470,6 +472,9 @@ void Manager::StepRoots(UpdateType type, float dt, float unscaledDt) {
     throw std::logic_error(
         "tween::Manager::Update called re-entrantly (a tween callback updating the manager?)");
   }
+  // A negative or NaN delta would run time backwards through the delay and loop logic.
+  if (!(dt > 0.f)) dt = 0.f;
+  if (!(unscaledDt > 0.f)) unscaledDt = 0.f;
   Stepping guard(*this);
   updating_ = true;
   struct Reset {

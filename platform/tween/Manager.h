@@ -25,7 +25,18 @@ using Setter = std::function<void(T)>;
 //
 // Kills asked for while tweens are being stepped (a callback killing its own tween, its
 // target or its sequence) take effect at once for the handles, and the memory is released
-// once the outermost step returns.
+// once the outermost step returns. A callback that throws during Update is logged and its
+// tween killed, so the other tweens still run; elsewhere (Kill, Goto, ManualAdvance) the
+// exception reaches the caller. One thread only.
+//
+//   auto& tweens = tween::Manager::Default();
+//   tweens.To<float>([&] { return obj.alpha; }, [&](float a) { obj.alpha = a; }, 0.f, 0.3f)
+//       .SetEase(tween::Ease::OutQuad)
+//       .SetTarget(obj.key(), [ref] { return ref.alive(); })
+//       .OnComplete([] { ... });
+//   ...
+//   tweens.Update(dt, unscaledDt);   // once per frame
+//   tweens.KillTarget(obj.key());    // when the object is disposed
 class Manager {
  public:
   Manager();
@@ -65,8 +76,9 @@ class Manager {
 
   // [SECTION] Killing and queries
   //
-  // Each returns how many tweens it killed. KillTarget also reaches tweens of that target
-  // inside sequences of other targets, which then skip them.
+  // Each returns how many tweens it killed, in creation order. They also reach tweens inside
+  // sequences of other targets: those are stopped without completing and their sequence
+  // skips them. Killing a sequence kills what it holds, pending callbacks included.
   int KillTarget(uint64_t key, bool complete = false);
   int KillById(const Tag& id, bool complete = false);
   int KillAll(bool complete = false);
@@ -75,6 +87,8 @@ class Manager {
   size_t ActiveCount() const;
 
   // [SECTION] Settings
+  //
+  // The ease of tweens left at Ease::Unset; OutQuad until set.
   void SetDefaultEase(Ease ease);
   Ease DefaultEase() const { return defaultEase_; }
   // Reserves room for this many tweens and sequences; more may still run.

@@ -57,50 +57,50 @@ class Node {
     curve = detail::CurveOf(ease);
   }
 
-  // [SECTION] Settings
-  double duration = 0.0;
-  float delay = 0.f;
-  int loops = 1;
-  LoopType loopType = LoopType::Restart;
-  Ease ease = Ease::Unset;
-  float overshoot = kDefaultOvershoot;
-  float period = 0.f;
-  bool customEaseParams = false;
-  Curve curve = CurveOf(Ease::Linear);  // the ease's curve, resolved when the tween starts
-  bool relative = false;
-  Axis axis = Axis::None;
-  bool autoKill = true;
-  UpdateType updateType = UpdateType::Normal;
-  bool ignoreTimeScale = false;
-  uint64_t targetKey = 0;
-
   // Rarely set, so kept apart: stepping hundreds of tweens touches only the hot fields.
   struct Extras {
     std::function<bool()> alive;
     Tag id;
     Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
   };
-  std::unique_ptr<Extras> extras;
   Extras& Edit() {
     if (!extras) extras = std::make_unique<Extras>();
     return *extras;
   }
   bool TargetGone() const { return extras && extras->alive && !extras->alive(); }
 
-  // [SECTION] State
-  uint32_t index = 0;
+  // [SECTION] What every step reads, first and together
+  double duration = 0.0;
+  double position = 0.0;  // within the current loop
+  Curve curve = CurveOf(Ease::Linear);  // the ease's curve, resolved when the tween starts
+  std::unique_ptr<Extras> extras;
   Node* parent = nullptr;
+  float overshoot = kDefaultOvershoot;
+  float period = 0.f;
+  int completedLoops = 0;
+  LoopType loopType = LoopType::Restart;
+  Axis axis = Axis::None;
+  UpdateType updateType = UpdateType::Normal;
+  bool ignoreTimeScale = false;
   bool started = false;
-  bool delayDone = false;
   bool complete = false;
   bool killed = false;
   bool paused = false;
   bool pendingLoop = false;  // a loop ended; the next one begins with the next step
   bool includeFrom = true;
   bool busy = false;         // being stepped: its own callbacks are running
+
+  // [SECTION] Settings and state read less often
+  float delay = 0.f;
+  int loops = 1;
+  Ease ease = Ease::Unset;
+  bool customEaseParams = false;
+  bool relative = false;
+  bool autoKill = true;
+  bool delayDone = false;
+  uint32_t index = 0;
+  uint64_t targetKey = 0;
   double delayElapsed = 0.0;
-  double position = 0.0;     // within the current loop
-  int completedLoops = 0;
 };
 
 // [SECTION] Value tweens
@@ -147,7 +147,7 @@ template <class T>
 class ValueNode : public Node {
  public:
   ValueNode(Getter<T> get, Setter<T> set, T end)
-      : get_(std::move(get)), set_(std::move(set)), end_(end) {}
+      : set_(std::move(set)), get_(std::move(get)), end_(end) {}
 
   void Startup(Manager&) override {
     start_ = get_();
@@ -166,11 +166,12 @@ class ValueNode : public Node {
     set_(value);
   }
 
-  Getter<T> get_;
-  Setter<T> set_;
-  T end_;
+  // In the order a step reads them.
   T start_{};
   T change_{};
+  Setter<T> set_;
+  Getter<T> get_;
+  T end_;
 };
 
 class EmptyNode : public Node {

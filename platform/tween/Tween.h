@@ -131,8 +131,10 @@ class Sequence : public BasicHandle<Sequence> {
   Sequence& AppendCallback(Callback fn);
   Sequence& InsertCallback(float at, Callback fn);
 
-  // The sequence as a plain handle, for the operations shared with tweens.
+  // The sequence as a plain handle, for code that keeps tweens and sequences alike; such a
+  // handle can be appended to another sequence too.
   Tween AsTween() const { return Tween(manager_, index_, generation_); }
+  operator Tween() const { return AsTween(); }
 
  private:
   friend class Manager;

@@ -118,8 +118,9 @@ TEST_F(Seq, NestedSequencesKeepTheirCallbacks) {
       .AppendCallback(Note("inner callback"))
       .Append(Record(m.Empty(0.2f), "y"))
       .OnComplete(Note("inner complete"));
+  Tween innerAsTween = inner;  // kept like any tween, nested like a sequence
   Sequence outer = m.NewSequence();
-  outer.AppendInterval(0.1f).Append(inner).AppendCallback(Note("outer callback"));
+  outer.AppendInterval(0.1f).Append(innerAsTween).AppendCallback(Note("outer callback"));
   outer.OnComplete(Note("outer complete"));
   Step(0.15f, 4);
   EXPECT_THAT(events, ElementsAre("x start", "x complete", "inner callback", "y start",
@@ -172,7 +173,32 @@ TEST_F(Seq, ManualSequenceLoopingForeverRunsUntilStopped) {
   EXPECT_TRUE(s.IsActive());
 }
 
+TEST_F(Seq, NestedDelaysTakeTheirPlaceOnTheTimeline) {
+  Sequence s = m.NewSequence();
+  s.Append(m.Empty(0.5f))
+      .Append(FloatTo(10.f, 1.f).SetDelay(0.5f).OnStart(NoteTime("moving")))
+      .AppendCallback(NoteTime("end"));
+  EXPECT_FLOAT_EQ(s.Duration(), 2.f);
+  Step(0.25f, 6);
+  EXPECT_FLOAT_EQ(value, 5.f);
+  Step(0.25f, 2);
+  EXPECT_THAT(events, ElementsAre("moving@1.000", "end@2.000"));
+}
+
 // [SECTION] Killing mid-sequence
+
+TEST_F(Seq, KillCompletingRunsWhatWasLeftInOrder) {
+  Sequence s = m.NewSequence();
+  s.Append(FloatTo(10.f, 1.f))
+      .AppendCallback(Note("callback"))
+      .Append(Record(m.Empty(1.f), "last"))
+      .OnComplete(Note("S complete"));
+  Step(0.5f);
+  s.Kill(true);
+  EXPECT_FLOAT_EQ(value, 10.f);
+  EXPECT_THAT(events, ElementsAre("callback", "last start", "last complete", "S complete",
+                                  "last kill"));
+}
 
 TEST_F(Seq, KillByTargetMidSequenceDropsItsPendingCallbacks) {
   Tween first = FloatTo(10.f, 1.f);

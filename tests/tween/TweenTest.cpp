@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -177,6 +178,16 @@ TEST_F(TweenBasics, InfiniteLoopsNeverComplete) {
   EXPECT_FALSE(t.IsComplete());
   EXPECT_EQ(steps, 8);
   EXPECT_FLOAT_EQ(t.Duration(), -1.f);
+}
+
+TEST_F(TweenBasics, NegativeOrMissingTimeStandsStill) {
+  Tween t = FloatTo(10.f, 1.f).SetDelay(0.5f).SetUpdate(UpdateType::Normal);
+  m.Update(-1.f);
+  m.Update(std::nanf(""));
+  m.Update(0.75f);
+  EXPECT_FLOAT_EQ(value, 2.5f);
+  t.Goto(std::nanf(""));
+  EXPECT_FLOAT_EQ(value, 0.f);
 }
 
 TEST_F(TweenBasics, ZeroLengthTweenLoopingForeverTakesOneLoopPerStep) {
