@@ -377,6 +377,11 @@ void RichTextField::PlaceSpans() {
     if (line >= lay.lines.size()) break;
     pos[k] = {line, col++};
   }
+  // A renderer's measure may leave out the per-character positions: no link rectangles then.
+  auto placed = [&](size_t k) {
+    const Pos p = pos[k];
+    return p.line != SIZE_MAX && p.line < lay.lineX.size() && p.col + 1 < lay.lineX[p.line].size();
+  };
   auto charRect = [&](size_t k) -> Rect {
     const Pos p = pos[k];
     const float x0 = lay.lineX[p.line][p.col];
@@ -388,7 +393,7 @@ void RichTextField::PlaceSpans() {
     std::u32string t;
     for (size_t k = span.begin; k < span.end; ++k) {
       if (plain32_[k] != kImageMark) t.push_back(plain32_[k]);
-      if (pos[k].line == SIZE_MAX) continue;
+      if (!placed(k)) continue;
       Rect r = charRect(k);
       if (!l.rects.empty() && std::abs(l.rects.back().y - r.y) < 0.01f) {
         l.rects.back().width = r.x + r.width - l.rects.back().x;
@@ -400,7 +405,7 @@ void RichTextField::PlaceSpans() {
     links_.push_back(std::move(l));
   }
   for (const auto& [k, src] : imageAt_) {
-    if (k < pos.size() && pos[k].line != SIZE_MAX) images_.push_back({src, charRect(k)});
+    if (k < pos.size() && placed(k)) images_.push_back({src, charRect(k)});
   }
 }
 
