@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,33 @@ TEST_F(WidgetTest, GroupHidesItsMembers) {
   g->SetVisible(false);
   EXPECT_FALSE(a->internalVisible());
   EXPECT_EQ(stage->HitTest({15, 15}), root);
+}
+
+TEST_F(WidgetTest, TreeShowsTheExpandedNodes) {
+  ui::Package::AddPackage("ui/Test");
+  auto* tree = ui::Create<ui::Tree>();
+  tree->SetSize(300, 600);
+  tree->SetDefaultItem("ui://Test/Item");
+  tree->SetTreeNodeRender([](ui::TreeNode* node, ui::Object* item) { item->SetText(node->text); });
+  auto folder = std::make_unique<ui::TreeNode>(true);
+  folder->text = "folder";
+  ui::TreeNode* f = tree->rootNode()->AddChild(std::move(folder));
+  auto leaf = std::make_unique<ui::TreeNode>();
+  leaf->text = "leaf";
+  ui::TreeNode* l = f->AddChild(std::move(leaf));
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (auto* c : tree->children()) out.push_back(c->text());
+    return out;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"folder"}));
+  EXPECT_EQ(l->cell(), nullptr);
+  f->SetExpanded(true);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"folder", "leaf"}));
+  EXPECT_EQ(l->cell()->treeNode(), l);
+  EXPECT_EQ(l->level(), 1);
+  f->SetExpanded(false);
+  EXPECT_EQ(tree->numItems(), 1);
 }
 
 TEST_F(WidgetTest, ToolkitTweensAnimateAndEndWithTheirObject) {
