@@ -21,18 +21,16 @@ Component::~Component() = default;
 Object* Component::AddChild(Object* child) { return AddChildAt(child, numChildren() - (child != nullptr && child->parent() == this ? 1 : 0)); }
 
 Object* Component::AddChildAt(Object* child, int index) {
-  const std::string where = "ui::Component::AddChildAt on " + Describe(this);
-  if (child == nullptr) throw std::logic_error(where + ": the child is null");
-  if (child->refSlot() == 0) throw std::logic_error(where + ": the child was not made with ui::Create");
-  if (child->isDisposed()) throw std::logic_error(where + ": the child " + Describe(child) + " is disposed");
-  if (isDisposed()) throw std::logic_error(where + ": this component is disposed");
-  if (child == this || child->IsAncestorOf(this)) {
-    throw std::logic_error(where + ": the child " + Describe(child) + " contains this component");
-  }
+  auto fail = [this](const std::string& what) {
+    throw std::logic_error("ui::Component::AddChildAt on " + Describe(this) + ": " + what);
+  };
+  if (child == nullptr) fail("the child is null");
+  if (child->refSlot() == 0) fail("the child was not made with ui::Create");
+  if (child->isDisposed()) fail("the child " + Describe(child) + " is disposed");
+  if (isDisposed()) fail("this component is disposed");
+  if (child == this || child->IsAncestorOf(this)) fail("the child " + Describe(child) + " contains this component");
   const int limit = numChildren() - (child->parent() == this ? 1 : 0);
-  if (index < 0 || index > limit) {
-    throw std::logic_error(where + ": index " + std::to_string(index) + " outside 0.." + std::to_string(limit));
-  }
+  if (index < 0 || index > limit) fail("index " + std::to_string(index) + " outside 0.." + std::to_string(limit));
   if (child->parent() == this) {
     SetChildIndex(child, index);
     return child;

@@ -301,7 +301,7 @@ class PackageBuilder {
   static std::vector<std::string> LocalRefs(const Package& pkg, const Json& def);
 
   static Component* BuildComponent(const PackageItem& item, const Package::Factory* userClass, int depth);
-  static Object* BuildChild(const Package& pkg, const Json& c, int depth, const std::string& where);
+  static Object* BuildChild(const Package& pkg, const Json& c, int depth, const std::string& componentWhere);
   static void ApplyCommon(Object* o, const Json& c);
   static void ApplyKindProps(Object* o, const Json& j);
   static void ApplyText(TextField* t, const Json& c);
@@ -791,7 +791,9 @@ void PackageBuilder::ApplyKindProps(Object* o, const Json& j) {
   }
 }
 
-Object* PackageBuilder::BuildChild(const Package& pkg, const Json& c, int depth, const std::string& where) {
+Object* PackageBuilder::BuildChild(const Package& pkg, const Json& c, int depth, const std::string& componentWhere) {
+  // Only messages need the child's full description.
+  auto where = [&] { return componentWhere + ", child '" + c.value("name", std::string()) + "'"; };
   const ObjectKind kind = *OptEnum(c, "type", kBuilt, kChildKinds);
   Object* o = nullptr;
   switch (kind) {
@@ -807,7 +809,7 @@ Object* PackageBuilder::BuildChild(const Package& pkg, const Json& c, int depth,
         img->SetColor(it->color);
         img->SetResource(it->url, it);
       } else {
-        engine::Log::Warning(where + ": image \"" + img->src() + "\" is not loaded; drawn as an empty box");
+        engine::Log::Warning(where() + ": image \"" + img->src() + "\" is not loaded; drawn as an empty box");
       }
       if (auto v = OptColor(c, "color", kBuilt)) img->SetColor(*v);
       if (auto v = OptEnum(c, "flip", kBuilt, kFlips)) img->SetFlip(*v);
@@ -874,7 +876,7 @@ Object* PackageBuilder::BuildChild(const Package& pkg, const Json& c, int depth,
       const std::string url = Package::MakeURL(u.package, u.item);
       const PackageItem* it = Package::GetItemByURL(url);
       if (it == nullptr || it->type != PackageItemType::Component) {
-        throw std::logic_error(where + ": field \"src\": no component at " + url + " (is package '" + u.package +
+        throw std::logic_error(where() + ": field \"src\": no component at " + url + " (is package '" + u.package +
                                "' loaded?)");
       }
       o = BuildComponent(*it, nullptr, depth + 1);
@@ -902,7 +904,7 @@ Object* PackageBuilder::BuildChild(const Package& pkg, const Json& c, int depth,
       }
       if (auto n = OptInt(c, "items", kBuilt); n && *n > 0) {
         if (depth + 1 > kMaxNesting) {
-          throw std::logic_error(where + ": components nest deeper than " + std::to_string(kMaxNesting) + " levels");
+          throw std::logic_error(where() + ": components nest deeper than " + std::to_string(kMaxNesting) + " levels");
         }
         list->SetNumItems(*n);
       }
@@ -968,8 +970,7 @@ Component* PackageBuilder::BuildComponent(const PackageItem& item, const Package
       std::vector<Object*> built;
       built.reserve(children.size());
       for (const auto& c : children) {
-        const std::string childWhere = where + ", child '" + c.value("name", std::string()) + "'";
-        Object* o = BuildChild(pkg, c, depth, childWhere);
+        Object* o = BuildChild(pkg, c, depth, where);
         built.push_back(o);
         comp->AddChild(o);
       }
