@@ -1,0 +1,3 @@
+#include "framework/SGameCoreAbManager.h"
+
+void SGameCoreAbManager::DebugLog(const std::string&) {}

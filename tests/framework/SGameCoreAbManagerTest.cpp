@@ -1,0 +1,168 @@
+#include "framework/SGameCoreAbManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/Log.h"
+#include "framework/CoreBase64.h"
+#include "game/GameCoreConfig.h"
+
+namespace {
+
+// The preference operations version selection uses, over a map; counts saves.
+struct MapPrefs {
+  std::map<std::string, std::string> strings;
+  std::map<std::string, int> ints;
+  int saves = 0;
+  std::string GetString(const std::string& key, const std::string& def) const {
+    auto it = strings.find(key);
+    return it == strings.end() ? def : it->second;
+  }
+  void SetString(const std::string& key, const std::string& value) { strings[key] = value; }
+  int GetInt(const std::string& key, int def) const {
+    auto it = ints.find(key);
+    return it == ints.end() ? def : it->second;
+  }
+  void SetInt(const std::string& key, int value) { ints[key] = value; }
+  void Save() { ++saves; }
+};
+
+std::string CopyText(int version, int subVersion, int minSubVersion, const std::string& extra = "") {
+  return "{\"version\":" + std::to_string(version) + ",\"subVersion\":" + std::to_string(subVersion) +
+         ",\"minSubVersion\":" + std::to_string(minSubVersion) +
+         ",\"diamondRatios\":[{\"per\":0,\"value\":1}],\"goldRatios\":[{\"per\":0,\"value\":1}]"
+         ",\"multipleList\":[1,2],\"diamondMulWeights\":[{\"per\":0,\"weights\":[1,1]}]"
+         ",\"goldMulWeights\":[{\"per\":0,\"weights\":[1,1]}]" +
+         extra + "}";
+}
+
+std::string Pushed(int version, int subVersion, int minSubVersion, const std::string& extra = "") {
+  return CoreBase64::Encode(CopyText(version, subVersion, minSubVersion, extra));
+}
+
+GameCoreConfig Config(int version, int subVersion, int minSubVersion = 0) {
+  auto c = SJsonMeta::LoadData<GameCoreConfig>(CopyText(version, subVersion, minSubVersion));
+  return *c;
+}
+
+using M = SGameCoreAbManager;
+
+TEST(SGameCoreAbManager, PushedCopyInItsWindowIsTakenStoredAndThenPinned) {
+  MapPrefs prefs;
+  std::string origin = "builtin";
+  auto pushed = Pushed(3, 7, 2, ",\"goldTarget\":42");
+  auto inUse = M::UpdateAbGameCoreData(Config(3, 5), pushed, origin, prefs);
+  EXPECT_EQ(inUse.subVersion, 7);
+  EXPECT_EQ(inUse.goldTarget, 42);
+  EXPECT_EQ(origin, CopyText(3, 7, 2, ",\"goldTarget\":42"));
+  EXPECT_EQ(prefs.strings[M::kAbGameCoreData], pushed);
+  EXPECT_EQ(prefs.saves, 0);  // the copy is stored without a flush
+  EXPECT_EQ(M::GetGameCoreVersion(prefs), 0);
+
+  M::SaveGameCoreVersion(inUse, prefs);
+  EXPECT_EQ(M::GetGameCoreVersion(prefs), 3);
+  EXPECT_EQ(prefs.saves, 1);
+  M::SaveGameCoreVersion(Config(9, 1), prefs);  // pinned for good
+  EXPECT_EQ(M::GetGameCoreVersion(prefs), 3);
+
+  // The next start takes the stored copy again while its window holds against the built-in one.
+  std::string startOrigin;
+  auto atStart = M::LoadFromAbGameCoreData(Config(3, 5), startOrigin, prefs);
+  EXPECT_EQ(atStart.subVersion, 7);
+  EXPECT_EQ(startOrigin, CopyText(3, 7, 2, ",\"goldTarget\":42"));
+}
+
+TEST(SGameCoreAbManager, PushedCopyOutsideItsWindowIsRefused) {
+  struct Case {
+    const char* name;
+    int pinned, runningSub, version, sub, min;
+  };
+  const Case cases[] = {
+      {"running revision not below the copy's", 3, 7, 3, 7, 2},
+      {"running revision below the copy's minimum", 3, 1, 3, 7, 2},
+      {"copy of another version than the pinned one", 3, 5, 4, 9, 0},
+  };
+  for (const auto& c : cases) {
+    MapPrefs prefs;
+    prefs.ints[M::kPlayCoreDataVersion] = c.pinned;
+    std::string origin = "kept";
+    auto inUse = M::UpdateAbGameCoreData(Config(3, c.runningSub), Pushed(c.version, c.sub, c.min), origin, prefs);
+    EXPECT_EQ(inUse.subVersion, c.runningSub) << c.name;
+    EXPECT_EQ(origin, "kept") << c.name;
+    EXPECT_FALSE(prefs.strings.count(M::kAbGameCoreData)) << c.name;
+  }
+}
+
+TEST(SGameCoreAbManager, StartUpPinnedToAnotherVersionUsesTheStoredCopyWhateverItsVersion) {
+  MapPrefs prefs;
+  prefs.ints[M::kPlayCoreDataVersion] = 4;
+  prefs.strings[M::kAbGameCoreData] = Pushed(9, 1, 8);  // window would not fit the built-in 3.5
+  std::string origin;
+  auto atStart = M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs);
+  EXPECT_EQ(atStart.version, 9);
+  EXPECT_EQ(origin, CopyText(9, 1, 8));
+}
+
+TEST(SGameCoreAbManager, StartUpWithNothingPinnedLetsTheWindowDecide) {
+  MapPrefs prefs;
+  prefs.strings[M::kAbGameCoreData] = Pushed(5, 7, 2);
+  std::string origin;
+  EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).version, 5);
+
+  prefs.strings[M::kAbGameCoreData] = Pushed(5, 5, 2);  // built-in revision 5 not below 5
+  origin.clear();
+  EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).version, 3);
+  EXPECT_EQ(origin, "");
+
+  // Pinned to the built-in version: a stored copy of a third version is not used.
+  prefs.ints[M::kPlayCoreDataVersion] = 3;
+  prefs.strings[M::kAbGameCoreData] = Pushed(5, 7, 2);
+  EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).version, 3);
+}
+
+TEST(SGameCoreAbManager, EmptyOrBrokenCopiesKeepTheConfigurationPassedIn) {
+  engine::LogCapture capture;
+  MapPrefs prefs;
+  std::string origin = "kept";
+  EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), "", origin, prefs).subVersion, 5);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0u);
+
+  EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), "not base64!", origin, prefs).subVersion, 5);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "not valid Base64"));
+  EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), CoreBase64::Encode("{\"version\":"), origin, prefs).subVersion, 5);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "not valid JSON"));
+  EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), CoreBase64::Encode("null"), origin, prefs).subVersion, 5);
+
+  prefs.strings[M::kAbGameCoreData] = "%%%";
+  EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).subVersion, 5);
+  EXPECT_EQ(origin, "kept");
+  EXPECT_EQ(prefs.strings[M::kAbGameCoreData], "%%%");  // a bad stored copy is left in place
+}
+
+TEST(SGameCoreAbManager, CopyWhoseTablesWouldBreakTheLevelRewardIsRefused) {
+  const std::string spoilers[] = {
+      R"(,"diamondRatios":[])",
+      R"(,"multipleList":["1","oops"])",
+      R"(,"goldMulWeights":[{"per":0,"weights":[1,1,1]}])",
+  };
+  for (const auto& spoil : spoilers) {
+    engine::LogCapture capture;
+    MapPrefs prefs;
+    std::string origin = "kept";
+    auto inUse = M::UpdateAbGameCoreData(Config(3, 5), Pushed(3, 7, 2, spoil), origin, prefs);
+    EXPECT_EQ(inUse.subVersion, 5) << spoil;
+    EXPECT_EQ(origin, "kept");
+    EXPECT_FALSE(prefs.strings.count(M::kAbGameCoreData));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "refused")) << spoil;
+
+    // The same copy already stored (an older build accepted it) is refused at start-up too,
+    // even on the road that otherwise takes a stored copy without comparing versions.
+    prefs.strings[M::kAbGameCoreData] = Pushed(3, 7, 2, spoil);
+    prefs.ints[M::kPlayCoreDataVersion] = 4;
+    EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).subVersion, 5) << spoil;
+    EXPECT_EQ(origin, "kept");
+  }
+}
+
+}  // namespace
