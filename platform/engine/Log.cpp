@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -69,7 +70,14 @@ void Log::SetConsole(bool on, LogLevel minLevel) {
   s.consoleMin = minLevel;
 }
 
+namespace {
+std::atomic<int> g_activeCaptures{0};
+}  // namespace
+
+int LogCapture::ActiveCount() { return g_activeCaptures.load(); }
+
 LogCapture::LogCapture(bool quietConsole) : quietConsole_(quietConsole) {
+  ++g_activeCaptures;
   if (quietConsole_) Log::SetConsole(false);
   key_ = Log::AddSink([this](const LogEntry& e) {
     std::lock_guard lock(mutex_);
@@ -79,6 +87,7 @@ LogCapture::LogCapture(bool quietConsole) : quietConsole_(quietConsole) {
 
 LogCapture::~LogCapture() {
   Log::RemoveSink(key_);
+  --g_activeCaptures;
   if (quietConsole_) Log::SetConsole(true);
 }
 

@@ -59,6 +59,9 @@ class LogCapture {
   bool Contains(std::string_view fragment) const;
   void Clear();
 
+  // How many captures are alive: a test that holds one expects the errors it logs.
+  static int ActiveCount();
+
  private:
   mutable std::mutex mutex_;
   std::vector<LogEntry> entries_;

@@ -1,0 +1,387 @@
+#include "engine/Preferences.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/DataDir.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS preferences ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL,"
+    " value)";
+
+const char* TypeName(int type) {
+  switch (type) {
+    case 0: return "string";
+    case 1: return "int";
+    default: return "float";
+  }
+}
+
+struct OpenResult {
+  sqlite3* db = nullptr;
+  int code = SQLITE_OK;  // primary result code of the step that failed
+  std::string message;
+  bool corrupt = false;  // the file is not a readable database
+};
+
+void Close(sqlite3* db) {
+  if (db != nullptr) sqlite3_close_v2(db);
+}
+
+// Runs one fixed pragma or statement and returns its first column of the first row.
+int StepText(sqlite3* db, const char* sql, std::string* firstValue) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      if (firstValue != nullptr) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        *firstValue = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+      }
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+OpenResult TryOpen(const std::string& name, bool memory) {
+  OpenResult r;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (memory) flags |= SQLITE_OPEN_MEMORY;
+  int rc = sqlite3_open_v2(name.c_str(), &r.db, flags, nullptr);
+  auto fail = [&](int code) {
+    r.code = code & 0xff;
+    r.message = r.db != nullptr ? sqlite3_errmsg(r.db) : sqlite3_errstr(code);
+    r.corrupt = r.code == SQLITE_NOTADB || r.code == SQLITE_CORRUPT;
+    Close(r.db);
+    r.db = nullptr;
+    return r;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_extended_result_codes(r.db, 1);
+
+  // Read the whole file before anything writes to it: a damaged file must be moved aside
+  // as it was, not first converted to WAL.
+  std::string check;
+  rc = StepText(r.db, "PRAGMA quick_check", &check);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (check != "ok") {
+    Close(r.db);
+    r.db = nullptr;
+    r.code = SQLITE_CORRUPT;
+    r.message = "integrity check: " + check;
+    r.corrupt = true;
+    return r;
+  }
+  // WAL with FULL sync: a commit is durable once Save returns, and a crash in the middle of
+  // one leaves the previous commit intact.
+  std::string mode;
+  if ((rc = StepText(r.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
+  if ((rc = StepText(r.db, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
+  if ((rc = StepText(r.db, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
+  if (!memory && mode != "wal") {
+    Log::Warning("Preferences: " + name + " runs in journal mode \"" + mode +
+                 "\", not WAL (the file system may not support it)");
+  }
+  return r;
+}
+
+bool Exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
+}
+
+// Renames without ever replacing an existing file.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+  ec.clear();
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) {
+    ec = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  // The file system cannot refuse to replace: check first (one process owns the store).
+  if (Exists(to)) {
+    ec = std::make_error_code(std::errc::file_exists);
+    return false;
+  }
+  std::filesystem::rename(from, to, ec);
+  return !ec;
+}
+
+// Moves the database and its WAL sidecars to the first free "<name>.corrupt-N" and returns
+// the new name of the database; empty (with `ec` set) when it could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& ec) {
+  for (int n = 1; n <= 100000; ++n) {
+    std::filesystem::path target = file;
+    target += ".corrupt-" + std::to_string(n);
+    std::filesystem::path targetWal = target, targetShm = target;
+    targetWal += "-wal";
+    targetShm += "-shm";
+    if (Exists(targetWal) || Exists(targetShm)) continue;
+    if (!RenameNoReplace(file, target, ec)) {
+      if (ec == std::errc::file_exists) continue;
+      return {};
+    }
+    // A WAL left beside the fresh file would be replayed into it, so it goes along, named
+    // so that SQLite pairs it with the moved file again.
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::filesystem::path side = file;
+      side += suffix;
+      std::filesystem::path sideTarget = target;
+      sideTarget += suffix;
+      std::error_code sideEc;
+      if (Exists(side) && !RenameNoReplace(side, sideTarget, sideEc)) {
+        Log::Error("Preferences: could not move " + side.string() + " to " + sideTarget.string() + ": " +
+                   sideEc.message());
+      }
+    }
+    ec.clear();
+    return target;
+  }
+  ec = std::make_error_code(std::errc::file_exists);
+  return {};
+}
+
+}  // namespace
+
+struct Preferences::Statements {
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* del = nullptr;
+  sqlite3_stmt* delAll = nullptr;
+
+  ~Statements() {
+    for (sqlite3_stmt* s : {get, put, del, delAll}) sqlite3_finalize(s);
+  }
+};
+
+std::unique_ptr<Preferences> Preferences::OpenInMemory() {
+  OpenResult r = TryOpen(":memory:", true);
+  if (r.db == nullptr) {
+    // Only resource exhaustion gets here; nothing sensible can go on without a store.
+    throw std::runtime_error("Preferences: cannot open an in-memory database: " + r.message);
+  }
+  return std::unique_ptr<Preferences>(new Preferences(r.db, {}));
+}
+
+std::unique_ptr<Preferences> Preferences::OpenFile(const std::filesystem::path& file) {
+  if (file.empty()) throw std::logic_error("Preferences::OpenFile: empty path (use OpenInMemory for tests)");
+  std::error_code ec;
+  if (!CreatePrivateDirectories(file.parent_path(), ec)) {
+    Log::Error("Preferences: cannot create the folder " + file.parent_path().string() + " (" + ec.message() +
+               "); using an in-memory store, nothing will be kept");
+    return OpenInMemory();
+  }
+  OpenResult r = TryOpen(file.string(), false);
+  if (r.db == nullptr && r.corrupt) {
+    std::filesystem::path moved = MoveAside(file, ec);
+    if (moved.empty()) {
+      Log::Error("Preferences: " + file.string() + " is not a readable database (" + r.message +
+                 ") and could not be moved aside (" + ec.message() + "); using an in-memory store");
+      return OpenInMemory();
+    }
+    Log::Error("Preferences: " + file.string() + " is not a readable database (" + r.message + "); moved it to " +
+               moved.string() + " and started a fresh store");
+    r = TryOpen(file.string(), false);
+  }
+  if (r.db == nullptr) {
+    Log::Error("Preferences: cannot open " + file.string() + " (" + r.message +
+               "); left it as it is and using an in-memory store, nothing will be kept");
+    return OpenInMemory();
+  }
+  return std::unique_ptr<Preferences>(new Preferences(r.db, file));
+}
+
+Preferences::Preferences(sqlite3* db, std::filesystem::path file)
+    : db_(db), file_(std::move(file)), stmts_(std::make_unique<Statements>()) {
+  Prepare();
+}
+
+Preferences::~Preferences() {
+  if (inTransaction_) Exec("ROLLBACK", "discard unsaved changes");
+  stmts_.reset();
+  Close(db_);
+}
+
+void Preferences::Prepare() {
+  auto prepare = [&](const char* sql, sqlite3_stmt** out) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string("Preferences: cannot prepare \"") + sql + "\": " + sqlite3_errmsg(db_));
+    }
+  };
+  prepare("SELECT type, value FROM preferences WHERE key = ?1", &stmts_->get);
+  prepare(
+      "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
+      " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+      &stmts_->put);
+  prepare("DELETE FROM preferences WHERE key = ?1", &stmts_->del);
+  prepare("DELETE FROM preferences", &stmts_->delAll);
+}
+
+void Preferences::LogFailure(const char* what) const {
+  Log::Error(std::string("Preferences: ") + what + " failed on " +
+             (file_.empty() ? std::string("the in-memory store") : file_.string()) + ": " + sqlite3_errmsg(db_));
+}
+
+bool Preferences::Exec(const char* sql, const char* what) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LogFailure(what);
+    return false;
+  }
+  return true;
+}
+
+void Preferences::BeginIfNeeded() {
+  if (!inTransaction_ && Exec("BEGIN", "begin a transaction")) inTransaction_ = true;
+}
+
+namespace {
+
+// Binds the key and steps a statement that returns no rows; resets it for the next use.
+int StepWithKey(sqlite3_stmt* stmt, std::string_view key) {
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return rc;
+}
+
+// Looks a key up; calls `read(stmt)` on its row when the stored type matches.
+template <typename T, typename Read>
+T Lookup(sqlite3_stmt* stmt, std::string_view key, const char* type, T def, Read read) {
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  T result = def;
+  if (sqlite3_step(stmt) == SQLITE_ROW) {
+    const unsigned char* stored = sqlite3_column_text(stmt, 0);
+    if (stored != nullptr && std::string_view(reinterpret_cast<const char*>(stored)) == type) result = read(stmt);
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return result;
+}
+
+}  // namespace
+
+void Preferences::Put(std::string_view key, Type type, sqlite3_stmt* bound) {
+  BeginIfNeeded();
+  const char* typeName = TypeName(static_cast<int>(type));
+  sqlite3_bind_text(bound, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(bound, 2, typeName, -1, SQLITE_STATIC);
+  int rc = sqlite3_step(bound);
+  sqlite3_reset(bound);
+  sqlite3_clear_bindings(bound);
+  if (rc != SQLITE_DONE) {
+    LogFailure((std::string("writing \"") + std::string(key) + "\"").c_str());
+    // Some errors (a full disk) roll the whole transaction back: say so, it lost more.
+    if (inTransaction_ && sqlite3_get_autocommit(db_)) {
+      inTransaction_ = false;
+      Log::Error("Preferences: the unsaved changes were rolled back by that failure");
+    }
+  }
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view def) const {
+  return Lookup<std::string>(stmts_->get, key, "string", std::string(def), [](sqlite3_stmt* s) {
+    const void* bytes = sqlite3_column_blob(s, 1);
+    int size = sqlite3_column_bytes(s, 1);
+    return bytes != nullptr ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size)) : std::string();
+  });
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+  sqlite3_bind_text(stmts_->put, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  Put(key, Type::String, stmts_->put);
+}
+
+int Preferences::GetInt(std::string_view key, int def) const {
+  return Lookup<int>(stmts_->get, key, "int", def, [](sqlite3_stmt* s) { return sqlite3_column_int(s, 1); });
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+  sqlite3_bind_int(stmts_->put, 3, value);
+  Put(key, Type::Int, stmts_->put);
+}
+
+float Preferences::GetFloat(std::string_view key, float def) const {
+  return Lookup<float>(stmts_->get, key, "float", def, [](sqlite3_stmt* s) {
+    // SQLite keeps NaN as NULL; a float row with no value was a NaN.
+    if (sqlite3_column_type(s, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(sqlite3_column_double(s, 1));
+  });
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+  if (std::isnan(value)) {
+    sqlite3_bind_null(stmts_->put, 3);
+  } else {
+    sqlite3_bind_double(stmts_->put, 3, static_cast<double>(value));
+  }
+  Put(key, Type::Float, stmts_->put);
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+  sqlite3_stmt* stmt = stmts_->get;
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  bool found = sqlite3_step(stmt) == SQLITE_ROW;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return found;
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+  BeginIfNeeded();
+  if (StepWithKey(stmts_->del, key) != SQLITE_DONE) LogFailure("deleting a key");
+}
+
+void Preferences::DeleteAll() {
+  BeginIfNeeded();
+  int rc = sqlite3_step(stmts_->delAll);
+  sqlite3_reset(stmts_->delAll);
+  if (rc != SQLITE_DONE) LogFailure("deleting all keys");
+}
+
+bool Preferences::Save() {
+  if (!inTransaction_) return true;
+  if (Exec("COMMIT", "saving")) {
+    inTransaction_ = false;
+    return true;
+  }
+  if (sqlite3_get_autocommit(db_)) {
+    inTransaction_ = false;
+    Log::Error("Preferences: the unsaved changes were rolled back by that failure");
+  }
+  return false;
+}
+
+std::string Preferences::JournalMode() const {
+  std::string mode;
+  StepText(db_, "PRAGMA journal_mode", &mode);
+  return mode;
+}
+
+int Preferences::Synchronous() const {
+  std::string level;
+  StepText(db_, "PRAGMA synchronous", &level);
+  return level.empty() ? -1 : std::stoi(level);
+}
+
+}  // namespace engine

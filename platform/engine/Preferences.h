@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The key-value preference store: one SQLite table of (key, type, value) holding string,
+// int and float values.
+//
+// Every change joins one open transaction and Save() commits it, so a crash loses what was
+// not saved and never corrupts what was; a store destroyed without Save() rolls back.
+// Reads see the unsaved changes of this store.
+//
+// Reading a key as another type than the one stored gives the default, as an engine would:
+//   SetInt("coins", 5); GetString("coins", "none") == "none"
+//
+// A file that is not a readable database is moved aside (prefs.db -> prefs.db.corrupt-1,
+// then -2 ..., never overwriting one) and a fresh store is used; other open failures (no
+// permission, a folder in the way) leave the file alone. Either way an error is logged and
+// the store works in memory or on the fresh file, so the game keeps running.
+class Preferences {
+ public:
+  static std::unique_ptr<Preferences> OpenFile(const std::filesystem::path& file);
+  static std::unique_ptr<Preferences> OpenInMemory();
+
+  ~Preferences();
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+
+  std::string GetString(std::string_view key, std::string_view def = "") const;
+  void SetString(std::string_view key, std::string_view value);
+  int GetInt(std::string_view key, int def = 0) const;
+  void SetInt(std::string_view key, int value);
+  float GetFloat(std::string_view key, float def = 0.f) const;
+  void SetFloat(std::string_view key, float value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Commits the changes made since the last Save. Returns false (and logs) when the commit
+  // failed; the changes are then kept pending when the database still holds them.
+  bool Save();
+
+  // True while there are changes that Save has not committed.
+  bool HasUnsavedChanges() const { return inTransaction_; }
+
+  // The database file; empty for an in-memory store (also after a failed open).
+  const std::filesystem::path& FilePath() const { return file_; }
+
+  // What the connection reports, for checks: "wal" and 2 (FULL) for a file store.
+  std::string JournalMode() const;
+  int Synchronous() const;
+
+ private:
+  enum class Type { String, Int, Float };
+  struct Statements;
+
+  Preferences(sqlite3* db, std::filesystem::path file);
+  void Prepare();
+  void BeginIfNeeded();
+  void Put(std::string_view key, Type type, sqlite3_stmt* bound);
+  bool Exec(const char* sql, const char* what);
+  void LogFailure(const char* what) const;
+
+  sqlite3* db_ = nullptr;
+  std::filesystem::path file_;
+  std::unique_ptr<Statements> stmts_;
+  bool inTransaction_ = false;
+};
+
+}  // namespace engine

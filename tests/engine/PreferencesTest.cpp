@@ -1,0 +1,168 @@
+#include "engine/Preferences.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/Log.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::Preferences;
+
+TEST(Preferences, TypesDefaultsAndMismatchedReads) {
+  auto prefs = Preferences::OpenInMemory();
+  EXPECT_FALSE(prefs->HasKey("coins"));
+  EXPECT_EQ(prefs->GetInt("coins", 7), 7);
+  EXPECT_EQ(prefs->GetString("name"), "");
+  EXPECT_EQ(prefs->GetFloat("volume", 0.5f), 0.5f);
+
+  prefs->SetInt("coins", -42);
+  prefs->SetString("name", std::string("a\0b \xE4\xBD\xA0\xE5\xA5\xBD", 9));  // NUL and UTF-8 survive
+  prefs->SetFloat("volume", 0.1f);
+  prefs->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(prefs->GetInt("coins"), -42);
+  EXPECT_EQ(prefs->GetString("name"), std::string("a\0b \xE4\xBD\xA0\xE5\xA5\xBD", 9));
+  EXPECT_EQ(prefs->GetFloat("volume"), 0.1f);  // exact: a float survives the REAL column
+  EXPECT_TRUE(std::isnan(prefs->GetFloat("nan", 1.f)));
+
+  // Another type than the stored one reads as the default.
+  EXPECT_EQ(prefs->GetString("coins", "none"), "none");
+  EXPECT_EQ(prefs->GetFloat("coins", 3.f), 3.f);
+  EXPECT_EQ(prefs->GetInt("volume", 9), 9);
+  EXPECT_EQ(prefs->GetInt("name", 9), 9);
+
+  // Setting another type replaces the value and its type.
+  prefs->SetString("coins", "many");
+  EXPECT_EQ(prefs->GetInt("coins", 1), 1);
+  EXPECT_EQ(prefs->GetString("coins"), "many");
+}
+
+TEST(Preferences, KeysAndValuesAreDataNotSql) {
+  auto prefs = Preferences::OpenInMemory();
+  const std::string evil = "x'); DROP TABLE preferences; --";
+  prefs->SetString(evil, evil);
+  prefs->SetInt("other", 1);
+  EXPECT_EQ(prefs->GetString(evil), evil);
+  EXPECT_EQ(prefs->GetInt("other"), 1);
+  EXPECT_FALSE(prefs->HasKey("x"));
+}
+
+TEST(Preferences, DeleteKeyAndDeleteAll) {
+  auto prefs = Preferences::OpenInMemory();
+  prefs->SetInt("a", 1);
+  prefs->SetInt("b", 2);
+  prefs->DeleteKey("a");
+  prefs->DeleteKey("never-set");
+  EXPECT_FALSE(prefs->HasKey("a"));
+  EXPECT_TRUE(prefs->HasKey("b"));
+  prefs->DeleteAll();
+  EXPECT_FALSE(prefs->HasKey("b"));
+  EXPECT_EQ(prefs->GetInt("b", -1), -1);
+}
+
+TEST(Preferences, ReopenShowsOnlySavedValues) {
+  bt_test::ScratchDir dir;
+  const auto file = dir / "nested" / "prefs.db";
+  {
+    auto prefs = Preferences::OpenFile(file);
+    EXPECT_EQ(prefs->FilePath(), file);
+    prefs->SetInt("saved", 1);
+    prefs->SetString("deleted-before-save", "x");
+    EXPECT_TRUE(prefs->HasUnsavedChanges());
+    EXPECT_TRUE(prefs->Save());
+    EXPECT_FALSE(prefs->HasUnsavedChanges());
+    prefs->SetInt("saved", 2);       // changed after the save
+    prefs->SetInt("unsaved", 3);     // never saved
+    prefs->DeleteKey("deleted-before-save");
+    EXPECT_EQ(prefs->GetInt("saved"), 2);  // this store sees its own pending changes
+  }  // destroyed without Save: rolled back
+  auto reopened = Preferences::OpenFile(file);
+  EXPECT_EQ(reopened->GetInt("saved"), 1);
+  EXPECT_FALSE(reopened->HasKey("unsaved"));
+  EXPECT_EQ(reopened->GetString("deleted-before-save"), "x");
+
+  reopened->DeleteAll();
+  reopened->Save();
+  reopened.reset();
+  EXPECT_FALSE(Preferences::OpenFile(file)->HasKey("saved"));
+}
+
+TEST(Preferences, CrashAfterSaveKeepsSavedAndLosesTheRest) {
+  bt_test::ScratchDir dir;
+  const auto file = dir / "prefs.db";
+  // The child process saves, changes more, and dies without running any destructor.
+  EXPECT_EXIT(
+      {
+        auto prefs = Preferences::OpenFile(file);
+        prefs->SetInt("level", 5);
+        prefs->Save();
+        prefs->SetInt("level", 6);
+        prefs->SetString("pending", std::string(1 << 20, 'p'));  // large enough to spill to the WAL
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  auto prefs = Preferences::OpenFile(file);
+  EXPECT_EQ(prefs->GetInt("level"), 5);
+  EXPECT_FALSE(prefs->HasKey("pending"));
+}
+
+TEST(Preferences, FileStoreRunsWalWithFullSyncInAPrivateFolder) {
+  bt_test::ScratchDir dir;
+  auto prefs = Preferences::OpenFile(dir / "made" / "prefs.db");
+  EXPECT_EQ(prefs->JournalMode(), "wal");
+  EXPECT_EQ(prefs->Synchronous(), 2);  // FULL
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "made").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(Preferences, CorruptFileIsMovedAsideUnderAFreshNameEachTime) {
+  bt_test::ScratchDir dir;
+  const auto file = dir / "prefs.db";
+  const std::string garbage1(4096, 'G');
+  const std::string garbage2 = "SQLite format 3" + std::string(4096, '\x01');  // right magic, bad body
+
+  dir.Write("prefs.db", garbage1);
+  {
+    LogCapture log;
+    auto prefs = Preferences::OpenFile(file);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "prefs.db.corrupt-1").string()));
+    EXPECT_EQ(prefs->FilePath(), file);
+    prefs->SetInt("fresh", 1);  // the fresh store works and persists
+    EXPECT_TRUE(prefs->Save());
+  }
+  EXPECT_EQ(bt_test::ScratchDir::Read(dir / "prefs.db.corrupt-1"), garbage1);
+  EXPECT_EQ(Preferences::OpenFile(file)->GetInt("fresh"), 1);
+
+  dir.Write("prefs.db", garbage2);
+  {
+    LogCapture log;
+    auto prefs = Preferences::OpenFile(file);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "prefs.db.corrupt-2").string()));
+    EXPECT_FALSE(prefs->HasKey("fresh"));
+  }
+  EXPECT_EQ(bt_test::ScratchDir::Read(dir / "prefs.db.corrupt-1"), garbage1);  // never overwritten
+  EXPECT_EQ(bt_test::ScratchDir::Read(dir / "prefs.db.corrupt-2"), garbage2);
+}
+
+TEST(Preferences, UnopenableFileIsLeftAloneAndTheStoreRunsInMemory) {
+  bt_test::ScratchDir dir;
+  std::filesystem::create_directories(dir / "prefs.db");  // a folder where the file should be
+  LogCapture log;
+  auto prefs = Preferences::OpenFile(dir / "prefs.db");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "in-memory"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "prefs.db"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.corrupt-1"));
+  prefs->SetInt("still", 1);
+  EXPECT_EQ(prefs->GetInt("still"), 1);
+}
+
+}  // namespace
