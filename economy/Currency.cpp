@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "framework/CsText.h"
 #include "framework/SJsonFields.h"
 
 namespace currency {
@@ -55,7 +56,7 @@ Currency::Currency(std::string name, std::string symbol, double exchangeRate, in
 
 std::string Currency::ToString() const {
   return "Currency:> [" + Name + ",Symbol:" + Symbol + ",CountryCode:" + CountryCode +
-         ",ExchangeRate:" + sjson::NumberText(ExchangeRate) + ",KeepPointCount:" + std::to_string(KeepPointCount) +
+         ",ExchangeRate:" + Orvane::CsText(ExchangeRate) + ",KeepPointCount:" + std::to_string(KeepPointCount) +
          "]";
 }
 

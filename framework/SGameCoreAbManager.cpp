@@ -1,3 +1,7 @@
 #include "framework/SGameCoreAbManager.h"
 
-void SGameCoreAbManager::DebugLog(const std::string&) {}
+#include "framework/Util.h"
+
+void SGameCoreAbManager::DebugLog(const std::string& text) {
+  Orvane::Util::LogDebugValues("GameCoreAbManager", text);
+}

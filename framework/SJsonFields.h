@@ -33,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "framework/CsText.h"
 
 template <class Owner, class Member>
 struct SJsonFieldDef {
@@ -85,12 +86,8 @@ inline const Json* FindMember(const Json& object, std::string_view name) {
   return nullptr;
 }
 
-// Shortest text that reads back as the same double ("1.5", "2", "0.0008").
-inline std::string NumberText(double value) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, res.ptr);
-}
+// The game's text of a JSON number read into a text field ("1.5", "2", "1E-05").
+inline std::string NumberText(double value) { return Orvane::CsText(value); }
 
 // Strict decimal parse of a whole text ("1.5", "-2", "3e2"); nothing for anything else.
 inline std::optional<double> ParseNumber(std::string_view text) {

@@ -2,47 +2,36 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include "engine/Preferences.h"
 
 namespace {
 
 using currency::Currency;
 
-struct MapPrefs {
-  std::map<std::string, std::string> strings;
-  int saves = 0;
-  std::string GetString(const std::string& key, const std::string& def) const {
-    auto it = strings.find(key);
-    return it == strings.end() ? def : it->second;
-  }
-  void SetString(const std::string& key, const std::string& value) { strings[key] = value; }
-  void Save() { ++saves; }
-};
-
 TEST(Currency, FirstUseStoresTheNetworkCountryOrUS) {
-  MapPrefs prefs;
-  auto& brl = Currency::GenCurrency("br", prefs);
+  auto prefs = engine::Preferences::OpenInMemory();
+  auto& brl = Currency::GenCurrency("br", *prefs);
   EXPECT_EQ(brl.Abbr, "BRL");
   EXPECT_EQ(brl.CountryCode, "br");
-  EXPECT_EQ(prefs.strings[Currency::kCountryCodeKey], "br");
-  EXPECT_EQ(prefs.saves, 1);
+  EXPECT_EQ(prefs->GetString(Currency::kCountryCodeKey), "br");
+  EXPECT_FALSE(prefs->HasUnsavedChanges());
   EXPECT_EQ(&Currency::GetCurrency(), &brl);
 
-  MapPrefs fresh;
-  EXPECT_EQ(Currency::GenCurrency("", fresh).Abbr, "USD");
-  EXPECT_EQ(fresh.strings[Currency::kCountryCodeKey], "US");
+  auto fresh = engine::Preferences::OpenInMemory();
+  EXPECT_EQ(Currency::GenCurrency("", *fresh).Abbr, "USD");
+  EXPECT_EQ(fresh->GetString(Currency::kCountryCodeKey), "US");
 }
 
 TEST(Currency, StoredCodeWinsAndUnknownCountriesShowDollarsUnderTheirOwnCode) {
   const std::pair<const char*, const char*> cases[] = {
       {"FR", "EUR"}, {"SE", "EUR"}, {"hr", "EUR"}, {"GB", "GBP"}, {"VN", "VND"}, {"MX", "MXN"}, {"ZZ", "USD"}};
   for (auto [stored, abbr] : cases) {
-    MapPrefs prefs;
-    prefs.strings[Currency::kCountryCodeKey] = stored;
-    auto& c = Currency::GenCurrency("ID", prefs);
+    auto prefs = engine::Preferences::OpenInMemory();
+    prefs->SetString(Currency::kCountryCodeKey, stored);
+    prefs->Save();
+    auto& c = Currency::GenCurrency("ID", *prefs);
     EXPECT_EQ(c.Abbr, abbr) << stored;
     EXPECT_EQ(c.CountryCode, stored);
-    EXPECT_EQ(prefs.saves, 0);
   }
   auto unknown = Currency::ForCountry("ZZ");
   EXPECT_NE(dynamic_cast<currency::CurrencyDef*>(unknown.get()), nullptr);
@@ -72,9 +61,9 @@ TEST(Currency, MoneyIsCutDownToTheCurrencyDecimals) {
     EXPECT_EQ(cur->RateMoneyString(c.money, true), c.trimmed) << c.country << " " << c.money;
     EXPECT_EQ(cur->RateMoneyString(c.money, false), c.full) << c.country << " " << c.money;
   }
-  MapPrefs prefs;
-  prefs.strings[Currency::kCountryCodeKey] = "PH";
-  Currency::GenCurrency("", prefs);
+  auto prefs = engine::Preferences::OpenInMemory();
+  prefs->SetString(Currency::kCountryCodeKey, "PH");
+  Currency::GenCurrency("", *prefs);
   EXPECT_EQ(Currency::ToRateMoneySymbolString(1.5), "₱75");
   EXPECT_DOUBLE_EQ(Currency::UnRateMoney(75.0), 1.5);
 }

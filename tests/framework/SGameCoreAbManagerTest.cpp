@@ -2,31 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <memory>
 
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "framework/CoreBase64.h"
 #include "game/GameCoreConfig.h"
 
 namespace {
-
-// The preference operations version selection uses, over a map; counts saves.
-struct MapPrefs {
-  std::map<std::string, std::string> strings;
-  std::map<std::string, int> ints;
-  int saves = 0;
-  std::string GetString(const std::string& key, const std::string& def) const {
-    auto it = strings.find(key);
-    return it == strings.end() ? def : it->second;
-  }
-  void SetString(const std::string& key, const std::string& value) { strings[key] = value; }
-  int GetInt(const std::string& key, int def) const {
-    auto it = ints.find(key);
-    return it == ints.end() ? def : it->second;
-  }
-  void SetInt(const std::string& key, int value) { ints[key] = value; }
-  void Save() { ++saves; }
-};
 
 std::string CopyText(int version, int subVersion, int minSubVersion, const std::string& extra = "") {
   return "{\"version\":" + std::to_string(version) + ",\"subVersion\":" + std::to_string(subVersion) +
@@ -49,20 +32,22 @@ GameCoreConfig Config(int version, int subVersion, int minSubVersion = 0) {
 using M = SGameCoreAbManager;
 
 TEST(SGameCoreAbManager, PushedCopyInItsWindowIsTakenStoredAndThenPinned) {
-  MapPrefs prefs;
+  auto store = engine::Preferences::OpenInMemory();
+  auto& prefs = *store;
   std::string origin = "builtin";
   auto pushed = Pushed(3, 7, 2, ",\"goldTarget\":42");
   auto inUse = M::UpdateAbGameCoreData(Config(3, 5), pushed, origin, prefs);
   EXPECT_EQ(inUse.subVersion, 7);
   EXPECT_EQ(inUse.goldTarget, 42);
   EXPECT_EQ(origin, CopyText(3, 7, 2, ",\"goldTarget\":42"));
-  EXPECT_EQ(prefs.strings[M::kAbGameCoreData], pushed);
-  EXPECT_EQ(prefs.saves, 0);  // the copy is stored without a flush
+  EXPECT_EQ(prefs.GetString(M::kAbGameCoreData), pushed);
+  EXPECT_TRUE(prefs.HasUnsavedChanges());  // the copy is stored without a flush
+  prefs.Save();
   EXPECT_EQ(M::GetGameCoreVersion(prefs), 0);
 
   M::SaveGameCoreVersion(inUse, prefs);
   EXPECT_EQ(M::GetGameCoreVersion(prefs), 3);
-  EXPECT_EQ(prefs.saves, 1);
+  EXPECT_FALSE(prefs.HasUnsavedChanges());
   M::SaveGameCoreVersion(Config(9, 1), prefs);  // pinned for good
   EXPECT_EQ(M::GetGameCoreVersion(prefs), 3);
 
@@ -84,20 +69,22 @@ TEST(SGameCoreAbManager, PushedCopyOutsideItsWindowIsRefused) {
       {"copy of another version than the pinned one", 3, 5, 4, 9, 0},
   };
   for (const auto& c : cases) {
-    MapPrefs prefs;
-    prefs.ints[M::kPlayCoreDataVersion] = c.pinned;
+    auto store = engine::Preferences::OpenInMemory();
+  auto& prefs = *store;
+    prefs.SetInt(M::kPlayCoreDataVersion, c.pinned);
     std::string origin = "kept";
     auto inUse = M::UpdateAbGameCoreData(Config(3, c.runningSub), Pushed(c.version, c.sub, c.min), origin, prefs);
     EXPECT_EQ(inUse.subVersion, c.runningSub) << c.name;
     EXPECT_EQ(origin, "kept") << c.name;
-    EXPECT_FALSE(prefs.strings.count(M::kAbGameCoreData)) << c.name;
+    EXPECT_FALSE(prefs.HasKey(M::kAbGameCoreData)) << c.name;
   }
 }
 
 TEST(SGameCoreAbManager, StartUpPinnedToAnotherVersionUsesTheStoredCopyWhateverItsVersion) {
-  MapPrefs prefs;
-  prefs.ints[M::kPlayCoreDataVersion] = 4;
-  prefs.strings[M::kAbGameCoreData] = Pushed(9, 1, 8);  // window would not fit the built-in 3.5
+  auto store = engine::Preferences::OpenInMemory();
+  auto& prefs = *store;
+  prefs.SetInt(M::kPlayCoreDataVersion, 4);
+  prefs.SetString(M::kAbGameCoreData, Pushed(9, 1, 8));  // window would not fit the built-in 3.5
   std::string origin;
   auto atStart = M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs);
   EXPECT_EQ(atStart.version, 9);
@@ -105,25 +92,27 @@ TEST(SGameCoreAbManager, StartUpPinnedToAnotherVersionUsesTheStoredCopyWhateverI
 }
 
 TEST(SGameCoreAbManager, StartUpWithNothingPinnedLetsTheWindowDecide) {
-  MapPrefs prefs;
-  prefs.strings[M::kAbGameCoreData] = Pushed(5, 7, 2);
+  auto store = engine::Preferences::OpenInMemory();
+  auto& prefs = *store;
+  prefs.SetString(M::kAbGameCoreData, Pushed(5, 7, 2));
   std::string origin;
   EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).version, 5);
 
-  prefs.strings[M::kAbGameCoreData] = Pushed(5, 5, 2);  // built-in revision 5 not below 5
+  prefs.SetString(M::kAbGameCoreData, Pushed(5, 5, 2));  // built-in revision 5 not below 5
   origin.clear();
   EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).version, 3);
   EXPECT_EQ(origin, "");
 
   // Pinned to the built-in version: a stored copy of a third version is not used.
-  prefs.ints[M::kPlayCoreDataVersion] = 3;
-  prefs.strings[M::kAbGameCoreData] = Pushed(5, 7, 2);
+  prefs.SetInt(M::kPlayCoreDataVersion, 3);
+  prefs.SetString(M::kAbGameCoreData, Pushed(5, 7, 2));
   EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).version, 3);
 }
 
 TEST(SGameCoreAbManager, EmptyOrBrokenCopiesKeepTheConfigurationPassedIn) {
   engine::LogCapture capture;
-  MapPrefs prefs;
+  auto store = engine::Preferences::OpenInMemory();
+  auto& prefs = *store;
   std::string origin = "kept";
   EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), "", origin, prefs).subVersion, 5);
   EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0u);
@@ -134,10 +123,10 @@ TEST(SGameCoreAbManager, EmptyOrBrokenCopiesKeepTheConfigurationPassedIn) {
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "not valid JSON"));
   EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), CoreBase64::Encode("null"), origin, prefs).subVersion, 5);
 
-  prefs.strings[M::kAbGameCoreData] = "%%%";
+  prefs.SetString(M::kAbGameCoreData, "%%%");
   EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).subVersion, 5);
   EXPECT_EQ(origin, "kept");
-  EXPECT_EQ(prefs.strings[M::kAbGameCoreData], "%%%");  // a bad stored copy is left in place
+  EXPECT_EQ(prefs.GetString(M::kAbGameCoreData), "%%%");  // a bad stored copy is left in place
 }
 
 TEST(SGameCoreAbManager, CopyWhoseTablesWouldBreakTheLevelRewardIsRefused) {
@@ -148,18 +137,19 @@ TEST(SGameCoreAbManager, CopyWhoseTablesWouldBreakTheLevelRewardIsRefused) {
   };
   for (const auto& spoil : spoilers) {
     engine::LogCapture capture;
-    MapPrefs prefs;
+    auto store = engine::Preferences::OpenInMemory();
+  auto& prefs = *store;
     std::string origin = "kept";
     auto inUse = M::UpdateAbGameCoreData(Config(3, 5), Pushed(3, 7, 2, spoil), origin, prefs);
     EXPECT_EQ(inUse.subVersion, 5) << spoil;
     EXPECT_EQ(origin, "kept");
-    EXPECT_FALSE(prefs.strings.count(M::kAbGameCoreData));
+    EXPECT_FALSE(prefs.HasKey(M::kAbGameCoreData));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "refused")) << spoil;
 
     // The same copy already stored (an older build accepted it) is refused at start-up too,
     // even on the road that otherwise takes a stored copy without comparing versions.
-    prefs.strings[M::kAbGameCoreData] = Pushed(3, 7, 2, spoil);
-    prefs.ints[M::kPlayCoreDataVersion] = 4;
+    prefs.SetString(M::kAbGameCoreData, Pushed(3, 7, 2, spoil));
+    prefs.SetInt(M::kPlayCoreDataVersion, 4);
     EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).subVersion, 5) << spoil;
     EXPECT_EQ(origin, "kept");
   }
