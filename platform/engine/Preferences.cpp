@@ -98,6 +98,11 @@ OpenResult TryOpen(const std::string& name, bool memory) {
   if ((rc = StepText(r.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
   if ((rc = StepText(r.db, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
   if ((rc = StepText(r.db, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
+  // A readable database whose "preferences" table has another shape belongs to something
+  // else: leave it alone rather than fail on the first read.
+  if ((rc = StepText(r.db, "SELECT key, type, value FROM preferences LIMIT 0", nullptr)) != SQLITE_OK) {
+    return fail(rc);
+  }
   if (!memory && mode != "wal") {
     Log::Warning("Preferences: " + name + " runs in journal mode \"" + mode +
                  "\", not WAL (the file system may not support it)");

@@ -24,6 +24,8 @@ namespace engine {
 // then -2 ..., never overwriting one) and a fresh store is used; other open failures (no
 // permission, a folder in the way) leave the file alone. Either way an error is logged and
 // the store works in memory or on the fresh file, so the game keeps running.
+//
+// Main thread only.
 class Preferences {
  public:
   static std::unique_ptr<Preferences> OpenFile(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -163,6 +164,28 @@ TEST(Preferences, UnopenableFileIsLeftAloneAndTheStoreRunsInMemory) {
   EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.corrupt-1"));
   prefs->SetInt("still", 1);
   EXPECT_EQ(prefs->GetInt("still"), 1);
+}
+
+TEST(Preferences, ForeignDatabaseWithAnotherPreferencesTableIsLeftAlone) {
+  bt_test::ScratchDir dir;
+  const auto file = dir / "prefs.db";
+  {
+    auto prefs = Preferences::OpenFile(file);  // make a real database, then reshape its table
+    prefs.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE preferences; CREATE TABLE preferences (name TEXT);", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  LogCapture log;
+  auto prefs = Preferences::OpenFile(file);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "left it as it is"));
+  EXPECT_TRUE(prefs->FilePath().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.corrupt-1"));
+  prefs->SetString("k", "v");
+  EXPECT_EQ(prefs->GetString("k"), "v");
 }
 
 }  // namespace

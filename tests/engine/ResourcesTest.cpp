@@ -106,8 +106,8 @@ TEST(DataDir, FollowsXdgThenHomeAndTheOverride) {
 
 TEST(DataDir, PrepareCreatesEveryMissingFolderPrivate) {
   bt_test::ScratchDir dir;
+  const std::string xdg = (dir / "share").string();
   auto lookup = [&](const char* name) -> const char* {
-    static const std::string xdg = (dir / "share").string();
     return std::string_view(name) == "XDG_DATA_HOME" ? xdg.c_str() : nullptr;
   };
   const auto made = engine::PrepareDataDir("game", {}, lookup);
