@@ -70,7 +70,7 @@ bool Component::SetField(std::string_view field, const nlohmann::json& value) {
   try {
     f->setJson(*this, value);
   } catch (const std::exception& e) {
-    Log::Error(FieldWhere(*this, field) + ": " + value.dump() + " is not a " + f->typeName +
+    Log::Error(FieldWhere(*this, field) + ": " + value.dump() + " is not of type " + f->typeName +
                " (" + e.what() + "); keeping the current value");
     return false;
   }

@@ -41,13 +41,17 @@ const char* PhaseName(FramePhase p) {
 
 // [SECTION] Construction
 
-Engine::Engine(EngineOptions options) {
+Engine::Engine(EngineOptions options)
+    : device_(std::move(options.device)), random_(options.randomSeed) {
   if (current_ != nullptr) {
     throw std::logic_error(
         "Engine: another engine is alive; only one engine exists at a time (a test fixture "
         "creating a second one?)");
   }
   time_.SetFixedDeltaTime(options.fixedDeltaTime);
+  prefs_ = options.dataDir.empty() ? Preferences::OpenInMemory()
+                                   : Preferences::OpenFile(options.dataDir / "prefs.db");
+  resources_ = std::make_unique<Resources>(ResourcesOptions{options.assetsDir, options.dataDir, {}});
   current_ = this;
   scenes_.reset(new SceneManager());
 }
@@ -98,9 +102,7 @@ void Engine::Step(float dt) {
   EndFrameCleanup();
 }
 
-void Engine::BeginInputFrame() {
-  // The input service's frame edges begin here, once it is wired into the engine.
-}
+void Engine::BeginInputFrame() { input_.BeginFrame(); }
 
 void Engine::RunStarts() {
   std::vector<Behaviour*> batch;
@@ -214,6 +216,7 @@ void Engine::Quit() {
     if (b == nullptr || b->destroyed() || !b->awakened_) continue;
     detail::Guarded(*b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   }
+  prefs_->Save();
 }
 
 // [SECTION] Objects

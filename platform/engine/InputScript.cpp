@@ -163,9 +163,9 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
     e.line = lineNumber;
     std::string error;
     if (!Number(words[0], e.time) || e.time < 0.0) {
-      error = "\"" + std::string(words[0]) + "\" is not a time in seconds (a number >= 0)";
+      error.append("\"").append(words[0]).append("\" is not a time in seconds (a number >= 0)");
     } else if (e.time < lastTime) {
-      error = "time " + std::string(words[0]) + " is before the previous line's";
+      error.append("time ").append(words[0]).append(" is before the previous line's");
     } else if (words.size() < 2) {
       error = "an action must follow the time";
     } else {

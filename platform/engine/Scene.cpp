@@ -90,7 +90,10 @@ void SceneManager::Advance() {
   for (auto& op : pending_) {
     if (op->framesLoaded_ < kLoadFrames) {
       ++op->framesLoaded_;
-      op->progress_ = 0.9f * static_cast<float>(op->framesLoaded_) / kLoadFrames;
+      // Exactly 0.9 when loaded: callers wait for `progress >= 0.9f`.
+      op->progress_ = op->framesLoaded_ == kLoadFrames
+                          ? 0.9f
+                          : 0.9f * static_cast<float>(op->framesLoaded_) / kLoadFrames;
     }
   }
   if (frontReady && !building_) {
