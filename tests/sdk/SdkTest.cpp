@@ -36,7 +36,7 @@ TEST(Sdk, AndroidTestConfigDrivesTheLogFlag) {
     return std::string();
   });
   bridge->AnswerValue("Is", false);
-  testsupport::SdkFixture sdk(Orvane::UtilPlatform::Kind::Android);
+  testsupport::SdkFixture sdk(engine::PlatformId::Android);
   EXPECT_TRUE(sdk::Sdk::NeedLog());
   const auto* set = bridge->Last("SetKeyVal");
   ASSERT_NE(set, nullptr);
@@ -46,7 +46,7 @@ TEST(Sdk, AndroidTestConfigDrivesTheLogFlag) {
 
 TEST(Sdk, LoggerIsSilentWithoutTheFlagButStartUpLinesRemain) {
   engine::LogCapture capture;
-  testsupport::SdkFixture sdk(Orvane::UtilPlatform::Kind::IPhone);  // empty stub: log off
+  testsupport::SdkFixture sdk(engine::PlatformId::IPhone);  // empty stub: log off
   EXPECT_FALSE(sdk::Sdk::NeedLog());
   sdk::SdkLog::Line("hidden");
   EXPECT_FALSE(capture.Contains("hidden"));
