@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "framework/CsText.h"
+#include "framework/EngineAccess.h"
 #include "framework/SJsonFields.h"
+#include "sdk/Sdk.h"
 
 namespace currency {
 namespace {
@@ -78,9 +80,7 @@ std::unique_ptr<Currency>& Currency::Current() {
 bool Currency::HasCurrency() { return Current() != nullptr; }
 
 Currency& Currency::GetCurrency() {
-  if (!Current()) {
-    throw std::logic_error("Currency::GetCurrency: no currency chosen yet (GenCurrency was not called at start-up?)");
-  }
+  if (!Current()) GenCurrency(sdk::Sdk::GetNetCountryCode(), Orvane::EngineAccess::Prefs());
   return *Current();
 }
 
@@ -105,7 +105,10 @@ std::unique_ptr<Currency> Currency::ForCountry(const std::string& code) {
 
 Currency& Currency::Adopt(const std::string& code) {
   Current() = ForCountry(code);
-  return *Current();
+  Currency& chosen = *Current();
+  sdk::Sdk::SetAppCurrency(chosen.Symbol, static_cast<float>(chosen.ExchangeRate), chosen.KeepPointCount);
+  if (sdk::Sdk::NeedLog()) engine::Log::Info(chosen.ToString());
+  return chosen;
 }
 
 // [SECTION] The currencies

@@ -46,8 +46,8 @@ class Currency {
 
   // [SECTION] The current currency
 
-  // The current currency. It must have been chosen by GenCurrency; reading it before is a
-  // programming error.
+  // The current currency; on first use it is chosen by GenCurrency from the native SDK's
+  // network country and the engine's preference store.
   static Currency& GetCurrency();
   static bool HasCurrency();
   static const std::string& GetSymbol() { return GetCurrency().Symbol; }
@@ -66,7 +66,8 @@ class Currency {
 
   // Chooses the current currency. The country code stored under "_CurrencyCountryCode" wins;
   // when none is stored, `code` (or "US" when it is empty) is stored and the store saved.
-  // `P` has the operations of engine::Preferences. Returns the new current currency.
+  // The choice is reported to the native SDK. `P` has the operations of engine::Preferences.
+  // Returns the new current currency.
   template <class P>
   static Currency& GenCurrency(const std::string& code, P& prefs) {
     std::string chosen = prefs.GetString(kCountryCodeKey, "");

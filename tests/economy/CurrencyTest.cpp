@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/Preferences.h"
+#include "framework/EngineAccess.h"
+#include "support/SdkFixture.h"
 
 namespace {
 
 using currency::Currency;
 
-TEST(Currency, FirstUseStoresTheNetworkCountryOrUS) {
+// The choice is reported to the SDK, so the desktop bridge is started first.
+class CurrencyTest : public ::testing::Test {
+ protected:
+  testsupport::SdkFixture sdkSide;
+};
+
+TEST_F(CurrencyTest, FirstUseStoresTheNetworkCountryOrUS) {
   auto prefs = engine::Preferences::OpenInMemory();
   auto& brl = Currency::GenCurrency("br", *prefs);
   EXPECT_EQ(brl.Abbr, "BRL");
@@ -22,7 +30,7 @@ TEST(Currency, FirstUseStoresTheNetworkCountryOrUS) {
   EXPECT_EQ(fresh->GetString(Currency::kCountryCodeKey), "US");
 }
 
-TEST(Currency, StoredCodeWinsAndUnknownCountriesShowDollarsUnderTheirOwnCode) {
+TEST_F(CurrencyTest, StoredCodeWinsAndUnknownCountriesShowDollarsUnderTheirOwnCode) {
   const std::pair<const char*, const char*> cases[] = {
       {"FR", "EUR"}, {"SE", "EUR"}, {"hr", "EUR"}, {"GB", "GBP"}, {"VN", "VND"}, {"MX", "MXN"}, {"ZZ", "USD"}};
   for (auto [stored, abbr] : cases) {
@@ -38,7 +46,7 @@ TEST(Currency, StoredCodeWinsAndUnknownCountriesShowDollarsUnderTheirOwnCode) {
   EXPECT_EQ(unknown->ToString(), "Currency:> [美元,Symbol:$,CountryCode:ZZ,ExchangeRate:1,KeepPointCount:3]");
 }
 
-TEST(Currency, MoneyIsCutDownToTheCurrencyDecimals) {
+TEST_F(CurrencyTest, MoneyIsCutDownToTheCurrencyDecimals) {
   struct Case {
     const char* country;
     double money;
@@ -68,14 +76,13 @@ TEST(Currency, MoneyIsCutDownToTheCurrencyDecimals) {
   EXPECT_DOUBLE_EQ(Currency::UnRateMoney(75.0), 1.5);
 }
 
-TEST(Currency, ReadingBeforeAChoiceIsAProgrammingError) {
+TEST_F(CurrencyTest, FirstReadChoosesFromTheNetworkCountryAndTellsTheSdk) {
+  auto prefs = engine::Preferences::OpenInMemory();
+  Orvane::EngineAccess::Use(prefs.get(), &sdkSide.device);
   if (Currency::HasCurrency()) GTEST_SKIP() << "a currency was chosen earlier in this process";
-  try {
-    Currency::GetSymbol();
-    FAIL();
-  } catch (const std::logic_error& e) {
-    EXPECT_NE(std::string(e.what()).find("GenCurrency"), std::string::npos);
-  }
+  EXPECT_EQ(Currency::GetSymbol(), "$");  // the desktop bridge reports the network country US
+  EXPECT_EQ(prefs->GetString(Currency::kCountryCodeKey), "US");
+  Orvane::EngineAccess::Use(nullptr, nullptr);
 }
 
 TEST(PayApp, NamesInputTypesAndOrderedLists) {
