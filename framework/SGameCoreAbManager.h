@@ -23,7 +23,7 @@
 #include <type_traits>
 
 #include "engine/Log.h"
-#include "framework/CoreBase64.h"
+#include "framework/Base64.h"
 #include "framework/ISGameCoreVersion.h"
 #include "framework/SJsonMeta.h"
 
@@ -153,9 +153,13 @@ class SGameCoreAbManager {
 
   template <class T>
   static std::optional<T> Decode(std::string_view base64, const char* what, std::string& text) {
-    auto bytes = CoreBase64::Decode(base64);
+    auto bytes = Orvane::Base64Decode(base64);
     if (!bytes) {
       engine::Log::Error(std::string("GameCoreAbManager: ") + what + " is not valid Base64; keeping the configuration in use");
+      return std::nullopt;
+    }
+    if (!Orvane::IsValidUtf8(*bytes)) {
+      engine::Log::Error(std::string("GameCoreAbManager: ") + what + " is not UTF-8 text; keeping the configuration in use");
       return std::nullopt;
     }
     DebugLog("decode base64 jsonStr:" + *bytes);

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/Log.h"
-#include "framework/CoreBase64.h"
+#include "framework/Base64.h"
 #include "framework/CsText.h"
 #include "framework/SAssetsManager.h"
 #include "framework/Util.h"
@@ -148,7 +148,7 @@ Json GameAbData::BuildTestJson(std::string_view abTestText, std::string_view cor
   for (auto& [key, value] : json.items()) {
     if (value.is_array() || value.is_object()) value = value.dump();
   }
-  json[CoreConfigAbKey] = CoreBase64::Encode(coreConfigText);
+  json[CoreConfigAbKey] = Orvane::Base64Encode(coreConfigText);
   return json;
 }
 

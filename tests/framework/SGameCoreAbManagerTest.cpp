@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "framework/CoreBase64.h"
+#include "framework/Base64.h"
 #include "game/GameCoreConfig.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::string CopyText(int version, int subVersion, int minSubVersion, const std::
 }
 
 std::string Pushed(int version, int subVersion, int minSubVersion, const std::string& extra = "") {
-  return CoreBase64::Encode(CopyText(version, subVersion, minSubVersion, extra));
+  return Orvane::Base64Encode(CopyText(version, subVersion, minSubVersion, extra));
 }
 
 GameCoreConfig Config(int version, int subVersion, int minSubVersion = 0) {
@@ -119,9 +119,9 @@ TEST(SGameCoreAbManager, EmptyOrBrokenCopiesKeepTheConfigurationPassedIn) {
 
   EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), "not base64!", origin, prefs).subVersion, 5);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "not valid Base64"));
-  EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), CoreBase64::Encode("{\"version\":"), origin, prefs).subVersion, 5);
+  EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), Orvane::Base64Encode("{\"version\":"), origin, prefs).subVersion, 5);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "not valid JSON"));
-  EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), CoreBase64::Encode("null"), origin, prefs).subVersion, 5);
+  EXPECT_EQ(M::UpdateAbGameCoreData(Config(3, 5), Orvane::Base64Encode("null"), origin, prefs).subVersion, 5);
 
   prefs.SetString(M::kAbGameCoreData, "%%%");
   EXPECT_EQ(M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs).subVersion, 5);

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "framework/CoreBase64.h"
+#include "framework/Base64.h"
 #include "framework/SGameCoreAbManager.h"
 #include "sdk/Mgr.h"
 #include "support/CoreDataFixture.h"
@@ -41,7 +41,7 @@ TEST(CoreDataPresenter, ConfigurationIsReadableOnlyAfterTheMainSceneAndIsPinnedT
 }
 
 TEST(CoreDataPresenter, AcceptedPushedCopyBringsItsOwnTextAndSurvivesARestart) {
-  auto pushed = CoreBase64::Encode(PushedCopy(7, 1234));
+  auto pushed = Orvane::Base64Encode(PushedCopy(7, 1234));
   testsupport::CoreDataFixture fx(Json{{"numerical_version", pushed}});
   auto& core = CoreDataPresenter::Instance();
   core.OnInit();
@@ -60,7 +60,7 @@ TEST(CoreDataPresenter, AcceptedPushedCopyBringsItsOwnTextAndSurvivesARestart) {
 }
 
 TEST(CoreDataPresenter, AuditModeHandsOutTheBuiltInCopyAfterAnEidUpdate) {
-  testsupport::CoreDataFixture fx(Json{{"numerical_version", CoreBase64::Encode(PushedCopy(7, 1234))}});
+  testsupport::CoreDataFixture fx(Json{{"numerical_version", Orvane::Base64Encode(PushedCopy(7, 1234))}});
   auto& core = CoreDataPresenter::Instance();
   int updates = 0;
   core.listener.OnAbUpdate(&fx, [&] { ++updates; });
@@ -87,7 +87,7 @@ TEST(CoreDataPresenter, AbUpdateBeforeTheMainSceneLeavesTheConfigurationAlone) {
   testsupport::CoreDataFixture fx(Json::object());
   auto& core = CoreDataPresenter::Instance();
   core.OnInit();
-  testsupport::CoreDataFixture::SetAb(Json{{"numerical_version", CoreBase64::Encode(PushedCopy(7, 1234))}});
+  testsupport::CoreDataFixture::SetAb(Json{{"numerical_version", Orvane::Base64Encode(PushedCopy(7, 1234))}});
   sdk::bridge::Mgr::Instance().PostAbListener("eid", false);
   EXPECT_EQ(core.gameCoreConfig->goldTarget, 3000000);
   core.OnEnterMainScene();  // only here is the pushed copy considered

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "framework/CoreBase64.h"
+#include "framework/Base64.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -68,7 +68,7 @@ TEST(GameAbData, TestValuesCarryTheShippedConfigurationByteForByte) {
                                         "{\"version\": 202}\n");
   EXPECT_EQ(json["function_switch"], "1,2,3");
   EXPECT_EQ(json["stuck_version"], "[{\"id\":1}]");
-  EXPECT_EQ(CoreBase64::Decode(json[GameAbData::CoreConfigAbKey].get<std::string>()), "{\"version\": 202}\n");
+  EXPECT_EQ(Orvane::Base64Decode(json[GameAbData::CoreConfigAbKey].get<std::string>()), "{\"version\": 202}\n");
   EXPECT_EQ(GameAbData().ToString(),
             "{Mode=2,lucky_gold_switch=2,lucky_gold_state=2,fun_rate_switch=2,fun_rate_state=2,"
             "audit_mode_switch=2,audit_mode_state=2,badge_switch=2,function_switch=0}");
