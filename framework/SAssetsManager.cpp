@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AssetBundle.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "framework/Util.h"
@@ -22,6 +24,13 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 std::unique_ptr<SAssetsManager>& Installed() {
   static std::unique_ptr<SAssetsManager> manager;
   return manager;
+}
+
+// The engine whose resources the installed manager was bound to on its own; nullptr when it
+// was installed explicitly.
+const engine::Engine*& AutoBoundEngine() {
+  static const engine::Engine* bound = nullptr;
+  return bound;
 }
 
 // Clears the engine's key on every way out of a bundle open.
@@ -43,16 +52,26 @@ SAssetsManager::SAssetsManager(const engine::Resources& resources, std::string a
 SAssetsManager::~SAssetsManager() = default;
 
 SAssetsManager& SAssetsManager::instance() {
-  if (!Installed()) {
-    throw std::logic_error(
-        "SAssetsManager::instance: no manager installed (start-up must install one with the engine's resources)");
+  bool stale = Installed() && AutoBoundEngine() &&
+               (!engine::Engine::HasCurrent() || AutoBoundEngine() != &engine::Engine::Current());
+  if (!Installed() || stale) {
+    if (!engine::Engine::HasCurrent()) {
+      throw std::logic_error(
+          "SAssetsManager::instance: no engine to take the resources from (create the engine before loading "
+          "configuration texts, or install a manager with SetInstance)");
+    }
+    Installed() = std::make_unique<SAssetsManager>(engine::Engine::Current().GetResources());
+    AutoBoundEngine() = &engine::Engine::Current();
   }
   return *Installed();
 }
 
 bool SAssetsManager::HasInstance() { return Installed() != nullptr; }
 
-void SAssetsManager::SetInstance(std::unique_ptr<SAssetsManager> manager) { Installed() = std::move(manager); }
+void SAssetsManager::SetInstance(std::unique_ptr<SAssetsManager> manager) {
+  Installed() = std::move(manager);
+  AutoBoundEngine() = nullptr;
+}
 
 std::string SAssetsManager::BuildAssetKey() { return BT_ASSET_KEY; }
 

@@ -34,8 +34,8 @@ class SAssetsManager {
   SAssetsManager(const SAssetsManager&) = delete;
   SAssetsManager& operator=(const SAssetsManager&) = delete;
 
-  // The process-wide manager; installed once at start-up with the engine's resources.
-  // Reading it before is a programming error.
+  // The process-wide manager: the one installed with SetInstance, else one bound to the
+  // current engine's resources (made again when the engine changes).
   static SAssetsManager& instance();
   static bool HasInstance();
   static void SetInstance(std::unique_ptr<SAssetsManager> manager);

@@ -19,11 +19,6 @@ void LogConfig(const std::string& text) { Orvane::Util::LogDebugValues("GameCore
 
 CoreDataPresenter::CoreDataPresenter() : gameAbData(std::make_shared<::GameAbData>()) {}
 
-CoreDataPresenter& CoreDataPresenter::Instance() {
-  static CoreDataPresenter instance;
-  return instance;
-}
-
 // [SECTION] Start-up
 
 void CoreDataPresenter::OnInit() {

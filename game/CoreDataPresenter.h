@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/SEventDispatch.h"
+#include "framework/SPresenter.h"
 #include "game/GameAbData.h"
 #include "game/GameCoreConfig.h"
 #include "game/LevelConfig.h"
@@ -14,7 +15,7 @@
 // the A/B record. The configuration is fixed when the main scene is entered; reading it
 // before is a programming error. The A/B record is rebuilt from the four A/B groups at
 // start-up and whenever the "eid" group reports new data, and OnAbUpdate follows.
-class CoreDataPresenter {
+class CoreDataPresenter : public Orvane::Presenter<CoreDataPresenter> {
  public:
   enum class EventType { OnAbUpdate = 0 };
 
@@ -29,11 +30,10 @@ class CoreDataPresenter {
 
   CoreDataPresenter();
 
-  static CoreDataPresenter& Instance();
-
-  int Priority() const { return 100; }
-  void OnInit();
-  void OnEnterMainScene();
+  int Priority() override { return 100; }
+  void OnInit() override;
+  void OnEnterMainScene() override;
+  Orvane::ISRemoveAbleContainer* listenerContainer() override { return &listener; }
 
   // [SECTION] What other features read
 

@@ -1,6 +1,7 @@
 #include "game/PresenterRegistry.h"
 
 #include "framework/SPresenter.h"
+#include "game/CoreDataPresenter.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
   // MysteryItemPresenter, BlindboxPresenter, SkinChipPresenter, XRedeemPresenter,
   // LevelPresenter, GamePresenter, CalcPresenter, NewbieTaskPresenter, LuckyBoxPresenter,
   // BadgePresenter, EvaluatePresenter, AwardPresenter.
-  static const std::vector<Orvane::PresenterRegistration> table = {};
+  static const std::vector<Orvane::PresenterRegistration> table = {
+      Entry<CoreDataPresenter>(),
+  };
   return table;
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "engine/AssetBundle.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "framework/SJsonMeta.h"
@@ -94,6 +96,17 @@ TEST_F(SAssetsManagerTest, UnlistedBundleAndMalformedBuildResult) {
   EXPECT_EQ(capture.Count(engine::LogLevel::Exception), 1u);
   EXPECT_EQ(assets.LoadBundle("other"), nullptr);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "LoadBundle failed not found bundleName:other"));
+}
+
+TEST(SAssetsManagerInstance, FollowsTheCurrentEngineUnlessOneWasInstalled) {
+  EXPECT_THROW(SAssetsManager::instance(), std::logic_error);
+  {
+    engine::EngineOptions options;
+    options.assetsDir = BT_ASSETS_DIR;
+    engine::Engine engine(options);
+    EXPECT_TRUE(SAssetsManager::instance().LoadJsonMetaAsset("game_core_config"));
+  }
+  EXPECT_THROW(SAssetsManager::instance(), std::logic_error);  // its engine is gone
 }
 
 TEST(SAssetsManagerNames, EncryptedMarkers) {
