@@ -2,6 +2,8 @@
 
 #include "framework/SPresenter.h"
 #include "game/CoreDataPresenter.h"
+#include "game/GamePresenter.h"
+#include "game/LevelPresenter.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
   // BadgePresenter, EvaluatePresenter, AwardPresenter.
   static const std::vector<Orvane::PresenterRegistration> table = {
       Entry<CoreDataPresenter>(),
+      Entry<LevelPresenter>(),
+      Entry<GamePresenter>(),
   };
   return table;
 }
