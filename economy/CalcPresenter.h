@@ -5,15 +5,32 @@
 #include <vector>
 
 #include "economy/RewardItemType.h"
+#include "framework/SPresenter.h"
 #include "game/GameCoreConfig.h"
 
 // Reward factors from the numeric configuration and the player's collect progress: gold and
 // diamond coefficients that shrink the prizes as the balance nears its target, a random
 // spread of diamond prizes and a weighted random multiple. Stateless.
 //
-// The static forms take their inputs explicitly; they are the whole computation.
-class CalcPresenter {
+// The instance operations read the configuration in use and the wallet's progress, so they
+// need the main scene; the static forms take their inputs explicitly and are the whole
+// computation.
+class CalcPresenter : public Orvane::Presenter<CalcPresenter> {
  public:
+  void OnInit() override {}
+
+  double GetDiamondRatio() const;
+  double GetGoldRatio() const;
+  // 1 + r - 2 r u with r = diamondRandomRatio and u the engine's uniform value in [0, 1].
+  double GetDiamondRandomRatio() const;
+  // The weight rows chosen by progress (nullptr when the table has no row).
+  const GameCoreConfig::DiamondMulWeight* diamondMultipleWeights() const;
+  const GameCoreConfig::GoldMulWeight* goldMultipleWeights() const;
+  // Gold or diamonds: a multiple drawn with the chosen row; 0 for other kinds.
+  double GetMultiple(RewardItemType type) const;
+  double GetDiamondMultiple() const;
+  double GetGoldMultiple() const;
+
   // A uniform integer with both bounds included.
   using FromTo = std::function<int(int min, int maxInclusive)>;
 

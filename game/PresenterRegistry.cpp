@@ -1,5 +1,7 @@
 #include "game/PresenterRegistry.h"
 
+#include "economy/CalcPresenter.h"
+#include "economy/RewardPresenter.h"
 #include "framework/SPresenter.h"
 #include "game/CoreDataPresenter.h"
 #include "game/GamePresenter.h"
@@ -22,8 +24,10 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
   // BadgePresenter, EvaluatePresenter, AwardPresenter.
   static const std::vector<Orvane::PresenterRegistration> table = {
       Entry<CoreDataPresenter>(),
+      Entry<Reward::RewardPresenter>(),
       Entry<LevelPresenter>(),
       Entry<GamePresenter>(),
+      Entry<CalcPresenter>(),
   };
   return table;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/RewardPresenter.h"
 #include "engine/Log.h"
+#include "game/CoreDataPresenter.h"
+#include "support/CoreDataFixture.h"
 
 namespace {
 
@@ -75,6 +78,40 @@ TEST(CalcPresenter, MultipleIsTheDrawnEntryAndOneWhenTheTableCannotGiveOne) {
                      1.0)
         << c.fragment;
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, c.fragment)) << c.fragment;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CalcPresenterInUse, CoefficientsFollowTheWalletsProgressThroughTheShippedTables) {
+  testsupport::CoreDataFixture fx;
+  auto& core = CoreDataPresenter::Instance();
+  core.OnInit();
+  core.OnEnterMainScene();
+  auto& wallet = Reward::RewardPresenter::Instance();
+  wallet.OnInit();
+  auto& calc = CalcPresenter::Instance();
+
+  EXPECT_DOUBLE_EQ(calc.GetGoldRatio(), 1.1);
+  EXPECT_DOUBLE_EQ(calc.GetDiamondRatio(), 1.0);
+  wallet.Add(RewardItemType::Gold, std::int64_t{900'000});  // 3000 basis points of 3000000
+  EXPECT_DOUBLE_EQ(calc.GetGoldRatio(), 1.0);
+  wallet.Add(RewardItemType::Gold, std::int64_t{2'100'000});  // the whole target
+  EXPECT_DOUBLE_EQ(calc.GetGoldRatio(), 0.000001);
+  wallet.Add(RewardItemType::Diamond, std::int64_t{5'000});
+  EXPECT_DOUBLE_EQ(calc.GetDiamondRatio(), 0.7);
+
+  EXPECT_EQ(calc.GetMultiple(RewardItemType::Cash), 0);
+  EXPECT_DOUBLE_EQ(calc.GetGoldMultiple(), 1);  // the 9999 row puts all weight on 1
+  wallet.Clear(RewardItemType::Diamond);
+  for (int i = 0; i < 20; ++i) {
+    double m = calc.GetDiamondMultiple();  // the 0 row: weight on 3, 3.5, 4, 5, 6
+    EXPECT_TRUE(m == 3 || m == 3.5 || m == 4 || m == 5 || m == 6) << m;
+    double r = calc.GetDiamondRandomRatio();
+    EXPECT_GE(r, 0.8);
+    EXPECT_LE(r, 1.2);
   }
 }
 
