@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/Device.h"
-#include "engine/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 namespace Orvane {
 
@@ -13,17 +13,16 @@ engine::Device* g_device = nullptr;
 }  // namespace
 
 engine::Preferences& EngineAccess::Prefs() {
-  if (g_prefs == nullptr) {
-    throw std::logic_error(
-        "EngineAccess::Prefs: no preference store (call EngineAccess::Use at start-up, before the framework)");
-  }
-  return *g_prefs;
+  if (g_prefs != nullptr) return *g_prefs;
+  if (engine::Engine::HasCurrent()) return engine::Engine::Current().Prefs();
+  throw std::logic_error("EngineAccess::Prefs: no preference store (no engine running and none handed over)");
 }
 
-bool EngineAccess::HasPrefs() { return g_prefs != nullptr; }
+bool EngineAccess::HasPrefs() { return g_prefs != nullptr || engine::Engine::HasCurrent(); }
 
 engine::Device& EngineAccess::Device() {
   if (g_device != nullptr) return *g_device;
+  if (engine::Engine::HasCurrent()) return engine::Engine::Current().GetDevice();
   static engine::Device systemDevice;
   return systemDevice;
 }

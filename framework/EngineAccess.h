@@ -7,15 +7,15 @@ class Device;
 
 namespace Orvane {
 
-// Where the framework reaches the engine's preference store and device facts. The program
-// (or a test) hands them over once at start; the framework never owns them.
+// Where the framework reaches the preference store and the device facts: the running
+// engine's, unless others were handed over with Use (tools and tests without an engine).
 struct EngineAccess {
-  // Throws std::logic_error when no store was handed over.
+  // Throws std::logic_error when there is neither an engine nor a store handed over.
   static engine::Preferences& Prefs();
   static bool HasPrefs();
-  // The device given to Use, or the system's facts.
+  // The handed-over device, else the engine's, else the system's facts.
   static engine::Device& Device();
-  // Either may be null: a null device goes back to the system's facts.
+  // Null for either goes back to the engine's.
   static void Use(engine::Preferences* prefs, engine::Device* device);
 };
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
 namespace Orvane {
 
@@ -12,9 +10,6 @@ struct UtilPlatform {
   static Kind Current();
   static int64_t NowMilliseconds();
   static int64_t LocalZoneOffsetSeconds();
-
-  // Hands a log line to the native side on iPhone; answers false when that failed.
-  static inline std::function<bool(const std::string&)> NativeLog;
 };
 
 }  // namespace Orvane

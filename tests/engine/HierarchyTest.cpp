@@ -33,6 +33,7 @@ TEST(EulerAngles, ReadBackInZeroTo360) {
       {{0, 0, 359.5f}, {0, 0, 359.5f}},
       {{30, 40, 50}, {30, 40, 50}},
       {{-10, 0, 0}, {350, 0, 0}},
+      {{90, 30, 0}, {90, 30, 0}},  // gimbal lock: the yaw is kept in y
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.set));
@@ -71,17 +72,20 @@ TEST_F(Hierarchy, ReparentKeepsOrNotTheWorldPosition) {
   GameObject* a = GameObject::Create("A");
   a->transform().SetLocalPosition({5, 0, 0});
   a->transform().SetLocalEulerAngles({0, 0, 90});
+  a->transform().SetLocalScale({2, 2, 2});
   GameObject* kept = GameObject::Create("Kept");
   kept->transform().SetLocalPosition({1, 1, 0});
   kept->SetParent(a, true);
   ExpectNear(kept->transform().position(), {1, 1, 0});
+  ExpectNear(kept->transform().localScale(), {0.5f, 0.5f, 0.5f});
+  ExpectNear(kept->transform().lossyScale(), {1, 1, 1});
   EXPECT_NEAR(kept->transform().localEulerAngles().z, 270.f, 1e-3);
 
   GameObject* moved = GameObject::Create("Moved");
   moved->transform().SetLocalPosition({1, 1, 0});
   moved->SetParent(a, false);
   ExpectNear(moved->transform().localPosition(), {1, 1, 0});
-  ExpectNear(moved->transform().position(), {4, 1, 0});
+  ExpectNear(moved->transform().position(), {3, 2, 0});
 
   kept->SetParent(nullptr);
   EXPECT_EQ(kept->parent(), nullptr);

@@ -46,6 +46,17 @@ TEST_F(Scenes, LoadReplacesTheSceneAndPersistentObjectsSurvive) {
                                   "MainUi.Update"));
 }
 
+TEST_F(Scenes, ObjectsCreatedWhileTheOldSceneDiesGoWithIt) {
+  scenes().LoadScene("Loading");
+  auto* p = GameObject::Find("LoadingUi")->GetComponent<Probe>();
+  p->onDestroy = [](Probe&) { GameObject::Create("Straggler")->AddComponent<Probe>(); };
+  scenes().LoadScene("Main");
+  Take();
+  Frames(2);
+  EXPECT_EQ(GameObject::Find("Straggler"), nullptr);
+  EXPECT_THAT(Take(), ElementsAre("MainUi.Start", "MainUi.Update", "MainUi.Update"));
+}
+
 TEST_F(Scenes, DontDestroyOnLoadIgnoresChildren) {
   GameObject* root = GameObject::Create("Root");
   GameObject* kid = GameObject::Create("Kid");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "sdk/Mgr.h"
 #include "support/FakeHost.h"
 #include "support/SdkFixture.h"
@@ -54,6 +56,17 @@ TEST(Sdk, LoggerIsSilentWithoutTheFlagButStartUpLinesRemain) {
   sdk::Sdk::SetNeedLog(true);
   sdk::SdkLog::Log({std::string("a"), std::any(), 3});
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Info, "SdkMgr:a3"));
+}
+
+TEST(QuickUtils, OneSecondDebounce) {
+  engine::Engine e;
+  e.Step(1.f);
+  EXPECT_TRUE(sdk::QuickUtils::IsValid());
+  EXPECT_FALSE(sdk::QuickUtils::IsValid());
+  e.Step(0.5f);
+  EXPECT_FALSE(sdk::QuickUtils::IsValid());
+  e.Step(0.5f);
+  EXPECT_TRUE(sdk::QuickUtils::IsValid());
 }
 
 TEST(Sdk, QueriesUseTheirKeys) {

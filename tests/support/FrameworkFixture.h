@@ -7,37 +7,35 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
-#include "framework/EngineAccess.h"
 
 namespace testsupport {
 
-// A live engine, a preference store (in memory, or a file for restart tests) and pinned
-// device facts, handed to the framework.
+// A live engine with pinned device facts (clock, zone) and its preference store: in memory,
+// or <dataDir>/prefs.db for restart tests. The framework reaches both through the engine.
 struct FrameworkFixture {
-  explicit FrameworkFixture(const std::filesystem::path& prefsFile = {}, int64_t nowMs = 1700000000000,
-                            int32_t zoneOffset = 0)
-      : nowMs(nowMs) {
-    device.SetClock([this] { return this->nowMs; });
-    device.SetFixedZone(zoneOffset);
-    prefs = prefsFile.empty() ? engine::Preferences::OpenInMemory() : engine::Preferences::OpenFile(prefsFile);
-    Orvane::EngineAccess::Use(prefs.get(), &device);
-    engine = std::make_unique<engine::Engine>();
-  }
-  ~FrameworkFixture() {
-    engine.reset();
-    Orvane::EngineAccess::Use(nullptr, nullptr);
+  explicit FrameworkFixture(const std::filesystem::path& dataDir = {}, int64_t nowMs = 1700000000000,
+                            int32_t zoneOffset = 0) {
+    engine::EngineOptions options;
+    options.dataDir = dataDir;
+    options.device.SetFixedZone(zoneOffset);
+    engine = std::make_unique<engine::Engine>(std::move(options));
+    SetNow(nowMs);
+    prefs = &engine->Prefs();
   }
   FrameworkFixture(const FrameworkFixture&) = delete;
   FrameworkFixture& operator=(const FrameworkFixture&) = delete;
 
+  void SetNow(int64_t ms) {
+    nowMs = ms;
+    engine->GetDevice().SetClock([this] { return nowMs; });
+  }
   void Frames(int count, float dt) {
     for (int i = 0; i < count; ++i) engine->Step(dt);
   }
 
-  int64_t nowMs;
-  engine::Device device;
-  std::unique_ptr<engine::Preferences> prefs;
+  int64_t nowMs = 0;
   std::unique_ptr<engine::Engine> engine;
+  engine::Preferences* prefs = nullptr;
 };
 
 }  // namespace testsupport
