@@ -158,6 +158,10 @@ void Behaviour::Invoke(std::string_view name, float delay) {
     throw std::logic_error("Invoke(\"" + std::string(name) + "\"): " + typeName() +
                            " registers no method of that name (missing from DeclareMethods?)");
   }
+  if (!m->call) {
+    throw std::logic_error("Invoke(\"" + std::string(name) + "\"): " + typeName() +
+                           "." + m->name + " takes an int argument; Invoke calls only methods without arguments");
+  }
   if (destroyed()) return;
   Engine::Current().Schedule(this, Engine::CallKind::Invoke, m, {}, delay);
 }

@@ -126,17 +126,31 @@ class FieldTable {
 
 struct MethodInfo {
   std::string name;
-  std::function<void(Behaviour&)> call;
+  std::function<void(Behaviour&)> call;          // set for a method without arguments
+  std::function<void(Behaviour&, int)> callInt;  // set for a method taking one int
 };
 
-// Methods of a behaviour class callable by name (Invoke).
+// Methods of a behaviour class callable by name (Invoke, UI button bindings).
 class MethodTable {
  public:
   template <class Owner>
   MethodTable& Add(std::string name, void (Owner::*method)()) {
     static_assert(std::is_base_of_v<Behaviour, Owner>, "methods belong to behaviour classes");
-    return Add(MethodInfo{std::move(name),
-                          [method](Behaviour& b) { (static_cast<Owner&>(b).*method)(); }});
+    MethodInfo m;
+    m.name = std::move(name);
+    m.call = [method](Behaviour& b) { (static_cast<Owner&>(b).*method)(); };
+    return Add(std::move(m));
+  }
+
+  // A method taking one int (bound by name to a UI button with an int argument). Invoke
+  // cannot call it.
+  template <class Owner>
+  MethodTable& Add(std::string name, void (Owner::*method)(int)) {
+    static_assert(std::is_base_of_v<Behaviour, Owner>, "methods belong to behaviour classes");
+    MethodInfo m;
+    m.name = std::move(name);
+    m.callInt = [method](Behaviour& b, int arg) { (static_cast<Owner&>(b).*method)(arg); };
+    return Add(std::move(m));
   }
 
   const std::vector<MethodInfo>& methods() const { return methods_; }
