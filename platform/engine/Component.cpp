@@ -113,6 +113,12 @@ bool Component::SetFieldRef(std::string_view field, GameObject& root, std::strin
 
 // [SECTION] Behaviour
 
+Behaviour::~Behaviour() {
+  // Normally a behaviour is destroyed (and leaves the engine's lists) long before its
+  // memory goes; this covers one freed without that, such as a copy whose build failed.
+  if (!destroyed() && Engine::HasCurrent()) Engine::Current().ForgetBehaviour(this);
+}
+
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

@@ -113,6 +113,8 @@ class Behaviour : public Component {
   bool awakened() const { return awakened_; }
   bool started() const { return started_; }
 
+  ~Behaviour() override;
+
  protected:
   Behaviour() = default;
 

@@ -230,6 +230,16 @@ void Engine::OnBehaviourAdded(Behaviour* b) {
   pendingStart_.push_back(b);
 }
 
+void Engine::ForgetBehaviour(Behaviour* b) {
+  if (b->updateSlot_ < behaviours_.size() && behaviours_[b->updateSlot_] == b) {
+    behaviours_[b->updateSlot_] = nullptr;
+    ++nulledBehaviours_;
+  }
+  std::erase(pendingStart_, b);
+  // Cancelled entries are never followed to their owner again.
+  CancelCalls(b, nullptr, false);
+}
+
 void Engine::RetireObject(std::unique_ptr<Object> object) {
   if (object) retired_.push_back(std::move(object));
 }

@@ -12,8 +12,9 @@
 //     6. Start of behaviours that have not started
 //     7. Update of every started, enabled behaviour on an active object
 //     8. FramePhase::AfterUpdate callbacks (the tween manager)
-//     9. FixedUpdate in fixed steps taken from the accumulated scaled time; after each
-//        step's FixedUpdate pass, FramePhase::FixedStep callbacks (the 2D physics step)
+//     9. FixedUpdate in fixed steps taken from the accumulated scaled time (at most 1/3 s
+//        of catch-up per frame; a longer gap is dropped); after each step's FixedUpdate
+//        pass, FramePhase::FixedStep callbacks (the 2D physics step)
 //    10. end-of-frame destruction (Destroy, and delayed Destroy that is due)
 //    11. FramePhase::EndOfFrame callbacks (the UI stage frees disposed objects)
 //    12. memory of objects destroyed so far is freed
@@ -138,6 +139,7 @@ class Engine {
 
   // [SECTION] Objects
   void OnBehaviourAdded(Behaviour* b);
+  void ForgetBehaviour(Behaviour* b);
   void DestroyNow(Object* object);
   void DestroyTree(GameObject* go);
   void DestroyComponent(Component* c);

@@ -192,3 +192,32 @@ TEST_F(Instantiating, BadAuthoredDataIsLoggedAndKeepsTheValue) {
 }
 
 }  // namespace
+
+namespace {
+
+class Fragile : public engine::Behaviour {
+ public:
+  struct Payload {
+    Payload() = default;
+    Payload(const Payload&) = default;
+    Payload& operator=(const Payload&) { throw std::runtime_error("copy failed"); }
+  };
+  static void DeclareFields(engine::FieldTable& f) { f.Value("payload", &Fragile::payload); }
+  Payload payload;
+};
+
+class CopyFailure : public bt_test::EngineTest {};
+
+TEST_F(CopyFailure, AFailedCopyLeavesNothingBehind) {
+  GameObject* tpl = GameObject::Create("Tpl");
+  tpl->AddComponent<bt_test::Probe>();
+  tpl->AddComponent<Fragile>();
+  size_t before = engine->behaviourCount();
+  EXPECT_THROW(engine::Instantiate(*tpl), std::runtime_error);
+  EXPECT_EQ(engine->behaviourCount(), before);
+  Take();
+  Frames(2);  // the half-built copy must not be updated (ASan would see it freed)
+  EXPECT_THAT(Take(), ElementsAre("Tpl.Start", "Tpl.Update", "Tpl.Update"));
+}
+
+}  // namespace
