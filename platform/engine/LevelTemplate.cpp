@@ -88,9 +88,16 @@ struct Loader {
     Component* component;
     const FieldInfo* field;
     std::string objectPath;
+    std::string label;  // "<registered class>.<field>"
     std::string target;
   };
   std::vector<PendingRef> refs;
+  struct Made {
+    Component* component;
+    std::string objectPath;
+    std::string className;  // as registered
+  };
+  std::vector<Made> made;
 
   void Problem(const std::string& objectPath, std::string_view field, const std::string& what) {
     std::string s = file + ": " + objectPath;
@@ -185,6 +192,7 @@ struct Loader {
       if (key != "type" && key != "enabled" && key != "fields") Problem(path, type + "." + key, "unknown component key");
     }
     Component* c = entry->add(*go);
+    made.push_back({c, path, type});
     if (j.contains("enabled")) {
       bool on = true;
       if (Read(j["enabled"], path, type + ".enabled", on)) {
@@ -216,7 +224,7 @@ struct Loader {
           Problem(path, label, "a reference is a path inside the template (\"\" is the root), got " + value.dump());
           continue;
         }
-        refs.push_back({c, f, path, value.get<std::string>()});
+        refs.push_back({c, f, path, label, value.get<std::string>()});
         continue;
       }
       if (!f->setJson) {
@@ -233,7 +241,7 @@ struct Loader {
 
   void ResolveRefs() {
     for (const PendingRef& r : refs) {
-      const std::string label = r.component->typeName() + "." + r.field->name;
+      const std::string& label = r.label;
       GameObject* target = r.target.empty() ? root : root->FindChild(r.target);
       if (target == nullptr) {
         Problem(r.objectPath, label, "no object at \"" + r.target + "\" in the template");
@@ -246,17 +254,14 @@ struct Loader {
     }
   }
 
-  void Link(GameObject* go, const std::string& path) {
-    for (int i = 0; i < go->componentCount(); ++i) {
-      if (auto* linked = dynamic_cast<TemplateLinked*>(go->componentAt(i))) {
-        std::vector<std::string> found;
-        linked->LinkTemplatePaths(*root, found);
-        for (const std::string& p : found) {
-          problems.push_back(file + ": " + path + ": " + go->componentAt(i)->typeName() + "." + p);
-        }
-      }
+  void Link() {
+    for (const Made& m : made) {
+      auto* linked = dynamic_cast<TemplateLinked*>(m.component);
+      if (linked == nullptr) continue;
+      std::vector<std::string> found;
+      linked->LinkTemplatePaths(*root, found);
+      for (const std::string& p : found) problems.push_back(file + ": " + m.objectPath + ": " + m.className + "." + p);
     }
-    for (GameObject* child : go->children()) Link(child, path + "/" + child->name());
   }
 };
 }  // namespace
@@ -302,7 +307,7 @@ GameObject* LevelTemplates::Build(const nlohmann::ordered_json& doc, std::string
   loader.root = root;
   loader.BuildObject(doc, root, name);
   loader.ResolveRefs();
-  loader.Link(root, name);
+  loader.Link();
   if (!loader.problems.empty()) {
     for (const std::string& p : loader.problems) Log::Error(p);
     Log::Error(loader.file + ": " + std::to_string(loader.problems.size()) +
