@@ -67,7 +67,7 @@ bool Component::SetField(std::string_view field, const nlohmann::json& value) {
   }
   if (f->kind != FieldKind::Value) {
     Log::Error(FieldWhere(*this, field) + ": is a reference to " + f->typeName +
-               "; give it a path, value ignored");
+               (f->kind == FieldKind::ReferenceList ? "; give it paths, value ignored" : "; give it a path, value ignored"));
     return false;
   }
   if (!f->setJson) {

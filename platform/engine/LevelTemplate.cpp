@@ -89,7 +89,8 @@ struct Loader {
     const FieldInfo* field;
     std::string objectPath;
     std::string label;  // "<registered class>.<field>"
-    std::string target;
+    std::vector<std::string> targets;
+    bool list = false;
   };
   std::vector<PendingRef> refs;
   struct Made {
@@ -224,7 +225,21 @@ struct Loader {
           Problem(path, label, "a reference is a path inside the template (\"\" is the root), got " + value.dump());
           continue;
         }
-        refs.push_back({c, f, path, label, value.get<std::string>()});
+        refs.push_back({c, f, path, label, {value.get<std::string>()}, false});
+        continue;
+      }
+      if (f->kind == FieldKind::ReferenceList) {
+        PendingRef r{c, f, path, label, {}, true};
+        bool ok = value.is_array();
+        for (size_t i = 0; ok && i < value.size(); ++i) {
+          ok = value[i].is_string();
+          if (ok) r.targets.push_back(value[i].get<std::string>());
+        }
+        if (!ok) {
+          Problem(path, label, "a reference list is an array of paths inside the template, got " + value.dump());
+          continue;
+        }
+        refs.push_back(std::move(r));
         continue;
       }
       if (!f->setJson) {
@@ -241,16 +256,28 @@ struct Loader {
 
   void ResolveRefs() {
     for (const PendingRef& r : refs) {
-      const std::string& label = r.label;
-      GameObject* target = r.target.empty() ? root : root->FindChild(r.target);
-      if (target == nullptr) {
-        Problem(r.objectPath, label, "no object at \"" + r.target + "\" in the template");
-        continue;
+      std::vector<Object*> picked;
+      bool ok = true;
+      for (size_t i = 0; i < r.targets.size(); ++i) {
+        const std::string& target = r.targets[i];
+        const std::string label = r.list ? r.label + "[" + std::to_string(i) + "]" : r.label;
+        GameObject* go = target.empty() ? root : root->FindChild(target);
+        if (go == nullptr) {
+          Problem(r.objectPath, label, "no object at \"" + target + "\" in the template");
+          ok = false;
+          continue;
+        }
+        Object* p = r.field->pick(*go);
+        if (p == nullptr) {
+          Problem(r.objectPath, label, "\"" + target + "\" has no " + r.field->typeName);
+          ok = false;
+          continue;
+        }
+        picked.push_back(p);
       }
-      Object* picked = r.field->pick(*target);
-      if (picked == nullptr || !r.field->setTarget(*r.component, picked)) {
-        Problem(r.objectPath, label, "\"" + r.target + "\" has no " + r.field->typeName);
-      }
+      if (!ok) continue;
+      bool set = r.list ? r.field->setTargets(*r.component, picked) : r.field->setTarget(*r.component, picked[0]);
+      if (!set) Problem(r.objectPath, r.label, "a target is not a " + r.field->typeName);
     }
   }
 

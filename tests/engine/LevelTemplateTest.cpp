@@ -23,7 +23,8 @@ class TemplateProbe : public engine::Behaviour {
     f.Value("speed", &TemplateProbe::speed)
         .Value("label", &TemplateProbe::label)
         .Ref("target", &TemplateProbe::target)
-        .Ref("apple", &TemplateProbe::apple);
+        .Ref("apple", &TemplateProbe::apple)
+        .Refs("holes", &TemplateProbe::holes);
   }
   static void DeclareMethods(engine::MethodTable& m) {
     m.Add("Add", &TemplateProbe::Add).Add("Reset", &TemplateProbe::Reset);
@@ -35,6 +36,7 @@ class TemplateProbe : public engine::Behaviour {
   std::string label;
   engine::Ref<GameObject> target;
   engine::Ref<engine::SpriteRenderer> apple;
+  std::vector<engine::Ref<GameObject>> holes;
   std::vector<std::string> calls;
 
   void Awake() override {
@@ -94,6 +96,17 @@ TEST_F(LevelTemplateTest, BuildsTheTreeWithFieldsAndReferencesBeforeAnythingWake
   auto* button = level->FindChild("Canvas/BtnPlus")->GetComponent<engine::Button>();
   button->Press();
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"Add(3)", "Reset"}));
+
+  // A list of references, kept in order; a copy's list points into the copy.
+  GameObject* board = level->FindChild("Board");
+  ASSERT_EQ(probe->holes.size(), 2u);
+  EXPECT_EQ(probe->holes[0].get(), apple);
+  EXPECT_EQ(probe->holes[1].get(), board);
+  GameObject* copy = engine::Instantiate(*level);
+  auto* copied = copy->GetComponent<TemplateProbe>();
+  ASSERT_EQ(copied->holes.size(), 2u);
+  EXPECT_EQ(copied->holes[0].get(), copy->FindChild("Board/Apple"));
+  EXPECT_EQ(copied->holes[1].get(), copy->FindChild("Board"));
 }
 
 TEST_F(LevelTemplateTest, EachProblemNamesFileObjectPathAndFieldAndNothingIsLeft) {
@@ -115,6 +128,10 @@ TEST_F(LevelTemplateTest, EachProblemNamesFileObjectPathAndFieldAndNothingIsLeft
        "levels/Bad.json: Lv: TemplateProbe.apple: \"A\" has no engine::SpriteRenderer"},
       {"reference that is not a path", "/components/0/fields/target", "3",
        "levels/Bad.json: Lv: TemplateProbe.target: a reference is a path"},
+      {"list entry that does not resolve", "/components/0/fields/holes", R"(["A", "A/X"])",
+       "levels/Bad.json: Lv: TemplateProbe.holes[1]: no object at \"A/X\""},
+      {"list that is not of paths", "/components/0/fields/holes", R"("A")",
+       "levels/Bad.json: Lv: TemplateProbe.holes: a reference list is an array of paths"},
       {"unknown object key", "/children/0/colour", "1", "levels/Bad.json: Lv/A: colour: unknown object key"},
       {"layer out of range", "/children/0/layer", "40", "levels/Bad.json: Lv/A: layer: 40 is outside"},
       {"binding to a missing method", "/children/0/components",
