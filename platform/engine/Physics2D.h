@@ -71,8 +71,10 @@ class Physics2D {
   // Every collider containing the point, in creation order.
   static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = kDefaultRaycastLayers);
   static Collider2D* OverlapPoint(Vector2 point, int layerMask = kDefaultRaycastLayers);
-  // Every collider the ray meets within `distance`, nearest first (ties in creation order).
-  // A zero direction is a point query at `origin`: the hits are in creation order.
+  // Every collider the ray meets within `distance`, nearest first (ties in creation order);
+  // a collider containing the origin is hit at distance 0. An infinite distance is cast
+  // 10 000 units. A zero direction is a point query at `origin`: the hits are in creation
+  // order.
   static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,
                                               float distance = kInfinity,
                                               int layerMask = kDefaultRaycastLayers);

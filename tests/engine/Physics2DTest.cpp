@@ -189,6 +189,13 @@ TEST_F(Physics2DTest, ABodyFallsUnderGravityStepByStep) {
   }
   EXPECT_NEAR(go->transform().position().y, 10.f - 9.81f * 2.f * dt * dt * 25 * 26 / 2, 1e-3f);
 
+  // Moving the transform by code teleports the body; the velocity is kept.
+  go->transform().SetPosition({3, 20, 0});
+  const float vBefore = rb->velocity.y;
+  Step();
+  EXPECT_NEAR(go->transform().position().x, 3.f, 1e-5f);
+  EXPECT_NEAR(go->transform().position().y, 20.f + (vBefore - 9.81f * 2.f * dt) * dt, 1e-4f);
+
   // A force acts over one step; an impulse changes the velocity at once; kinematic bodies
   // ignore gravity.
   rb->gravityScale = 0.f;
