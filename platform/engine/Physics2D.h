@@ -8,12 +8,13 @@
 //     date with their objects (added, removed, moved, resized); after it, dynamic and
 //     kinematic bodies write their position, rotation and velocity back.
 //   Messages: after each step, in this order, each list sorted by the colliders' creation
-//     order: OnTriggerExit2D for trigger pairs that stopped overlapping (or whose other side
-//     was disabled or destroyed: only the side still alive hears it), OnTriggerEnter2D for
-//     new pairs, OnTriggerStay2D for pairs that overlapped before and still do,
-//     OnCollisionEnter2D for solid contacts that began in the step. Each message goes to
-//     the first collider's object, then the second's. Game code runs only here, never
-//     inside Box2D's callbacks, so it may create and destroy objects freely.
+//     order: OnTriggerExit2D for trigger pairs that stopped overlapping (moved apart, or a
+//     side disabled or made inactive; a pair ends silently when a side is destroyed, as
+//     there is no collider left to name), OnTriggerEnter2D for new pairs, OnTriggerStay2D
+//     for pairs that overlapped before and still do, OnCollisionEnter2D for solid contacts
+//     that began in the step. Each message goes to the first collider's object, then the
+//     second's; a side destroyed by its own handler still reaches the other. Game code runs
+//     only here, never inside Box2D's callbacks, so it may create and destroy objects.
 //     Triggers overlap whatever their bodies are (two static triggers included); solid
 //     contacts need a dynamic body on at least one side.
 //   Queries: point and ray queries test every active collider against its object's current
