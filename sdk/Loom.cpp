@@ -1,0 +1,81 @@
+#include "sdk/Loom.h"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+#include "engine/Log.h"
+
+namespace sdk::utils {
+
+namespace {
+std::atomic<Loom*> g_current{nullptr};
+}
+
+Loom& Loom::Current() {
+  static Loom loom;
+  g_current.store(&loom);
+  return loom;
+}
+
+bool Loom::HasCurrent() { return g_current.load() != nullptr; }
+
+void Loom::QueueOnMainThread(Action action, float time) {
+  Loom* loom = g_current.load();
+  if (loom == nullptr) {
+    engine::Log::Error("Loom::QueueOnMainThread before the dispatcher exists (framework start-up not run?)");
+    return;
+  }
+  if (time == 0.f || std::isnan(time)) {
+    std::lock_guard<std::mutex> lock(loom->_actionsLock);
+    loom->_actions.push_back(std::move(action));
+    return;
+  }
+  std::lock_guard<std::mutex> lock(loom->_delayedLock);
+  loom->_delayed.push_back({loom->_now.load() + static_cast<double>(time), std::move(action)});
+}
+
+void Loom::RunGuarded(Action& action) {
+  if (!action) return;
+  try {
+    action();
+  } catch (const std::exception& e) {
+    engine::Log::Exception(e);
+  } catch (...) {
+    engine::Log::Exception("Loom: a main-thread action threw a non-standard exception");
+  }
+}
+
+void Loom::Update(double now) {
+  _now.store(now);
+  {
+    std::lock_guard<std::mutex> lock(_actionsLock);
+    _currentActions.clear();
+    _currentActions.swap(_actions);
+  }
+  for (Action& action : _currentActions) RunGuarded(action);
+  _currentActions.clear();
+
+  {
+    std::lock_guard<std::mutex> lock(_delayedLock);
+    _currentDelayed.clear();
+    for (auto it = _delayed.begin(); it != _delayed.end();) {
+      if (it->Time <= now) {
+        _currentDelayed.push_back(std::move(*it));
+        it = _delayed.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (DelayedQueueItem& item : _currentDelayed) RunGuarded(item.Action_);
+  _currentDelayed.clear();
+}
+
+size_t Loom::PendingCount() const {
+  std::lock_guard<std::mutex> a(_actionsLock);
+  std::lock_guard<std::mutex> d(_delayedLock);
+  return _actions.size() + _delayed.size();
+}
+
+}  // namespace sdk::utils
