@@ -1,7 +1,22 @@
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/DataDir.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace {
+
+constexpr int kFrameRate = 60;
+// Without --frames, the program runs about one second of frames.
+constexpr int kDefaultFrames = kFrameRate;
 
 void PrintHelp() {
   std::puts(
@@ -13,15 +28,101 @@ void PrintHelp() {
       "  --assets DIR      the authored data folder");
 }
 
+struct Options {
+  bool help = false;
+  bool headless = false;
+  int frames = kDefaultFrames;
+  std::filesystem::path dataDir;
+  std::filesystem::path assets = BT_ASSETS_DIR;
+};
+
+// Returns nothing (after printing why) when the command line is wrong.
+std::optional<Options> Parse(int argc, char** argv) {
+  Options o;
+  auto value = [&](int& i, const char* flag) -> const char* {
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "brainteaser: %s needs a value\n", flag);
+      return nullptr;
+    }
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      o.help = true;
+    } else if (std::strcmp(a, "--headless") == 0) {
+      o.headless = true;
+    } else if (std::strcmp(a, "--frames") == 0) {
+      const char* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (*v == '\0' || *end != '\0' || n < 0 || n > 100'000'000) {
+        std::fprintf(stderr, "brainteaser: --frames wants a whole number >= 0, not \"%s\"\n", v);
+        return std::nullopt;
+      }
+      o.frames = static_cast<int>(n);
+    } else if (std::strcmp(a, "--data-dir") == 0) {
+      const char* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      o.dataDir = v;
+    } else if (std::strcmp(a, "--assets") == 0) {
+      const char* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      o.assets = v;
+    } else {
+      std::fprintf(stderr, "brainteaser: unknown option \"%s\" (see --help)\n", a);
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+// The real-time loop: one Step per 1/60 s, each given the time that really passed.
+void RunRealTime(engine::Engine& e, int frames) {
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / kFrameRate));
+  auto last = Clock::now();
+  auto next = last + period;
+  for (int i = 0; i < frames && !e.quitRequested(); ++i) {
+    std::this_thread::sleep_until(next);
+    auto now = Clock::now();
+    e.Step(std::chrono::duration<float>(now - last).count());
+    last = now;
+    next += period;
+    if (next < now) next = now + period;  // fell behind: do not try to catch up
+  }
+}
+
+void RunHeadless(engine::Engine& e, int frames) {
+  for (int i = 0; i < frames && !e.quitRequested(); ++i) e.Step(1.f / kFrameRate);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      PrintHelp();
-      return 0;
-    }
+  std::optional<Options> options = Parse(argc, argv);
+  if (!options) return 2;
+  if (options->help) {
+    PrintHelp();
+    return 0;
   }
-  std::puts("brainteaser: nothing to run yet");
+  try {
+    engine::EngineOptions eo;
+    eo.assetsDir = options->assets;
+    eo.dataDir = engine::PrepareDataDir("brainteaser", options->dataDir);
+    engine::Engine e(std::move(eo));
+    if (options->headless) {
+      RunHeadless(e, options->frames);
+    } else {
+      // No window exists yet: the real-time loop runs without one.
+      RunRealTime(e, options->frames);
+    }
+    e.Quit();
+  } catch (const std::exception& ex) {
+    engine::Log::Error(std::string("brainteaser: ") + ex.what());
+    return 1;
+  }
   return 0;
 }

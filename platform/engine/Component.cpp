@@ -35,6 +35,14 @@ Transform* Component::transform() const {
   return gameObject_ != nullptr ? &gameObject_->transform() : nullptr;
 }
 
+const ComponentType& Component::type() const {
+  if (type_ == nullptr) {
+    throw std::logic_error(
+        "a component was constructed directly; create components with GameObject::AddComponent");
+  }
+  return *type_;
+}
+
 const std::string& Component::typeName() const {
   static const std::string unknown = "Component";
   return type_ != nullptr ? type_->name : unknown;
@@ -70,7 +78,7 @@ bool Component::SetField(std::string_view field, const nlohmann::json& value) {
   try {
     f->setJson(*this, value);
   } catch (const std::exception& e) {
-    Log::Error(FieldWhere(*this, field) + ": " + value.dump() + " is not a " + f->typeName +
+    Log::Error(FieldWhere(*this, field) + ": " + value.dump() + " is not of type " + f->typeName +
                " (" + e.what() + "); keeping the current value");
     return false;
   }
@@ -104,6 +112,12 @@ bool Component::SetFieldRef(std::string_view field, GameObject& root, std::strin
 }
 
 // [SECTION] Behaviour
+
+Behaviour::~Behaviour() {
+  // Normally a behaviour is destroyed (and leaves the engine's lists) long before its
+  // memory goes; this covers one freed without that, such as a copy whose build failed.
+  if (!destroyed() && Engine::HasCurrent()) Engine::Current().ForgetBehaviour(this);
+}
 
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;

@@ -21,7 +21,8 @@ class Component : public Object {
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
   // The class as the engine knows it (name, fields, methods).
-  const ComponentType& type() const { return *type_; }
+  // Throws std::logic_error for a component made outside AddComponent.
+  const ComponentType& type() const;
   const std::string& typeName() const;
 
   // Fill a declared field from authored content. Bad data never throws: it is logged with
@@ -98,6 +99,8 @@ class Behaviour : public Component {
   bool awakened() const { return awakened_; }
   bool started() const { return started_; }
 
+  ~Behaviour() override;
+
  protected:
   Behaviour() = default;
 
@@ -113,6 +116,7 @@ class Behaviour : public Component {
   bool awakened_ = false;
   bool enableCalled_ = false;
   bool started_ = false;
+  bool mayHaveCalls_ = false;  // set once something was scheduled for it
   size_t updateSlot_ = 0;  // position in the engine's update list
 };
 

@@ -41,13 +41,17 @@ const char* PhaseName(FramePhase p) {
 
 // [SECTION] Construction
 
-Engine::Engine(EngineOptions options) {
+Engine::Engine(EngineOptions options)
+    : device_(std::move(options.device)), random_(options.randomSeed) {
   if (current_ != nullptr) {
     throw std::logic_error(
         "Engine: another engine is alive; only one engine exists at a time (a test fixture "
         "creating a second one?)");
   }
   time_.SetFixedDeltaTime(options.fixedDeltaTime);
+  prefs_ = options.dataDir.empty() ? Preferences::OpenInMemory()
+                                   : Preferences::OpenFile(options.dataDir / "prefs.db");
+  resources_ = std::make_unique<Resources>(ResourcesOptions{options.assetsDir, options.dataDir, {}});
   current_ = this;
   scenes_.reset(new SceneManager());
 }
@@ -98,9 +102,7 @@ void Engine::Step(float dt) {
   EndFrameCleanup();
 }
 
-void Engine::BeginInputFrame() {
-  // The input service's frame edges begin here, once it is wired into the engine.
-}
+void Engine::BeginInputFrame() { input_.BeginFrame(); }
 
 void Engine::RunStarts() {
   std::vector<Behaviour*> batch;
@@ -214,6 +216,7 @@ void Engine::Quit() {
     if (b == nullptr || b->destroyed() || !b->awakened_) continue;
     detail::Guarded(*b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   }
+  prefs_->Save();
 }
 
 // [SECTION] Objects
@@ -224,11 +227,25 @@ void Engine::OnBehaviourAdded(Behaviour* b) {
   pendingStart_.push_back(b);
 }
 
+void Engine::ForgetBehaviour(Behaviour* b) {
+  if (b->updateSlot_ < behaviours_.size() && behaviours_[b->updateSlot_] == b) {
+    behaviours_[b->updateSlot_] = nullptr;
+    ++nulledBehaviours_;
+  }
+  std::erase(pendingStart_, b);
+  // Cancelled entries are never followed to their owner again.
+  CancelCalls(b, nullptr, false);
+}
+
 void Engine::RetireObject(std::unique_ptr<Object> object) {
   if (object) retired_.push_back(std::move(object));
 }
 
 void Engine::ScheduleDestroy(Object* object, double due) {
+  if (auto* t = dynamic_cast<Transform*>(object)) {
+    throw std::logic_error("Destroy(Transform) on \"" + t->gameObject()->path() +
+                           "\": a Transform cannot be removed; destroy its GameObject instead");
+  }
   pendingDestroy_.push_back({object->id(), due});
 }
 
@@ -309,6 +326,7 @@ void Engine::DestroyComponent(Component* c) {
 
 void Engine::Schedule(Behaviour* owner, CallKind kind, const MethodInfo* method,
                       std::function<void()> fn, double delay) {
+  owner->mayHaveCalls_ = true;
   auto call = std::make_unique<ScheduledCall>();
   call->owner = owner;
   call->kind = kind;
@@ -322,6 +340,7 @@ void Engine::Schedule(Behaviour* owner, CallKind kind, const MethodInfo* method,
 }
 
 void Engine::CancelCalls(Behaviour* owner, const std::string* methodName, bool waitsOnly) {
+  if (!owner->mayHaveCalls_) return;
   for (auto& c : calls_) {
     if (c->cancelled || c->owner != owner) continue;
     bool isInvoke = c->kind == CallKind::Invoke;
@@ -335,6 +354,7 @@ void Engine::CancelCalls(Behaviour* owner, const std::string* methodName, bool w
 }
 
 bool Engine::HasCall(const Behaviour* owner, const std::string* methodName) const {
+  if (!owner->mayHaveCalls_) return false;
   for (const auto& c : calls_) {
     if (c->cancelled || c->owner != owner || c->kind != CallKind::Invoke) continue;
     if (methodName->empty() || c->method->name == *methodName) return true;

@@ -12,7 +12,8 @@
 //     6. Start of behaviours that have not started
 //     7. Update of every started, enabled behaviour on an active object
 //     8. FramePhase::AfterUpdate callbacks (the tween manager)
-//     9. FixedUpdate in fixed steps taken from the accumulated scaled time
+//     9. FixedUpdate in fixed steps taken from the accumulated scaled time (at most 1/3 s
+//        of catch-up per frame; a longer gap is dropped)
 //    10. end-of-frame destruction (Destroy, and delayed Destroy that is due)
 //    11. FramePhase::EndOfFrame callbacks (the UI stage frees disposed objects)
 //    12. memory of objects destroyed so far is freed
@@ -23,12 +24,18 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Device.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
@@ -43,6 +50,14 @@ enum class FramePhase { BeginFrame, AfterUpdate, EndOfFrame };
 
 struct EngineOptions {
   float fixedDeltaTime = 0.02f;
+  // The authored data folder (Resources).
+  std::filesystem::path assetsDir;
+  // Where saves live: the preferences file is <dataDir>/prefs.db, and this is the
+  // persistent data path. Empty: preferences in memory (tests), nothing written.
+  std::filesystem::path dataDir;
+  // Device facts; tests inject a clock, a zone, a platform or a language here.
+  Device device;
+  uint32_t randomSeed = Random::kDefaultSeed;
 };
 
 class Engine {
@@ -66,6 +81,11 @@ class Engine {
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
   SceneManager& Scenes() { return *scenes_; }
+  Preferences& Prefs() { return *prefs_; }
+  Resources& GetResources() { return *resources_; }
+  Input& GetInput() { return input_; }
+  Device& GetDevice() { return device_; }
+  Random& GetRandom() { return random_; }
 
   // Callbacks run in the order they were added. A callback removed during a dispatch is
   // not called again; one added during a dispatch runs from the next dispatch.
@@ -76,7 +96,8 @@ class Engine {
   // when the state changes.
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
-  // Delivers OnApplicationQuit once and marks the engine as quitting; the application's
+  // Delivers OnApplicationQuit once, then saves the preferences (the store writes itself
+  // out when the application exits), and marks the engine as quitting; the application's
   // frame loop stops when it sees quitRequested().
   void Quit();
   bool quitRequested() const { return quitRequested_; }
@@ -94,6 +115,7 @@ class Engine {
 
   // [SECTION] Objects
   void OnBehaviourAdded(Behaviour* b);
+  void ForgetBehaviour(Behaviour* b);
   void DestroyNow(Object* object);
   void DestroyTree(GameObject* go);
   void DestroyComponent(Component* c);
@@ -130,6 +152,11 @@ class Engine {
   static inline Engine* current_ = nullptr;
 
   Time time_;
+  Device device_;
+  Random random_;
+  Input input_;
+  std::unique_ptr<Preferences> prefs_;
+  std::unique_ptr<Resources> resources_;
   std::unique_ptr<SceneManager> scenes_;
 
   std::vector<Behaviour*> behaviours_;  // creation order; destroyed ones are nulled

@@ -1,21 +1,8 @@
 #include "engine/Fields.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <stdexcept>
 
 namespace engine {
-
-namespace detail {
-std::string Demangle(const char* mangled) {
-  int status = 0;
-  char* out = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = (status == 0 && out != nullptr) ? out : mangled;
-  std::free(out);
-  return name;
-}
-}  // namespace detail
 
 FieldTable& FieldTable::Add(FieldInfo f) {
   if (Find(f.name) != nullptr) {

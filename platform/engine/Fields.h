@@ -39,7 +39,11 @@ class Behaviour;
 class GameObject;
 
 namespace detail {
-std::string Demangle(const char* mangled);
+template <class T>
+inline constexpr bool kIsRef = false;
+template <class U>
+inline constexpr bool kIsRef<Ref<U>> = true;
+
 // Defined in GameObject.h: the object itself for GameObject, else its first component of U.
 template <class U>
 Object* PickTarget(GameObject& go);
@@ -69,6 +73,7 @@ class FieldTable {
   template <class M, class Owner>
   FieldTable& Value(std::string name, M Owner::*member) {
     static_assert(std::is_base_of_v<Component, Owner>, "fields belong to component classes");
+    static_assert(!detail::kIsRef<M>, "declare handles with Ref(), so that Instantiate remaps them");
     FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKind::Value;

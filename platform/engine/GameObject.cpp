@@ -115,19 +115,6 @@ std::vector<GameObject*> GameObject::children() const {
   return out;
 }
 
-int GameObject::siblingIndex() const {
-  if (parent_ != nullptr) {
-    for (size_t i = 0; i < parent_->children_.size(); ++i) {
-      if (parent_->children_[i].get() == this) return static_cast<int>(i);
-    }
-  } else if (scene_ != nullptr) {
-    for (size_t i = 0; i < scene_->roots_.size(); ++i) {
-      if (scene_->roots_[i].get() == this) return static_cast<int>(i);
-    }
-  }
-  return 0;
-}
-
 GameObject* GameObject::FindChild(std::string_view nameOrPath) const {
   const GameObject* go = this;
   for (std::string_view part : SplitPath(nameOrPath)) {
@@ -229,10 +216,11 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
   parent_ = nullptr;
   scene_ = nullptr;
   if (list == nullptr) return nullptr;
-  for (auto it = list->begin(); it != list->end(); ++it) {
+  // From the back: recently created objects are the ones most often destroyed.
+  for (auto it = list->rbegin(); it != list->rend(); ++it) {
     if (it->get() == this) {
       std::unique_ptr<GameObject> owned = std::move(*it);
-      list->erase(it);
+      list->erase(std::next(it).base());
       return owned;
     }
   }

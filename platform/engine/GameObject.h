@@ -56,7 +56,6 @@ class GameObject final : public Object {
   int childCount() const { return static_cast<int>(children_.size()); }
   GameObject* GetChild(int index) const;
   std::vector<GameObject*> children() const;
-  int siblingIndex() const;
   // A direct child by name, or a descendant by path "a/b/c"; inactive ones included.
   GameObject* FindChild(std::string_view nameOrPath) const;
   bool IsChildOf(const GameObject& ancestor) const;

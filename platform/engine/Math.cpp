@@ -67,11 +67,13 @@ Vector3 Quaternion::eulerAngles() const {
   float m22 = 1.f - 2.f * (x * x + y * y);
   float m10 = 2.f * (x * y + w * z);
   float m11 = 1.f - 2.f * (x * x + z * z);
-  float sx = std::clamp(-m12, -1.f, 1.f);
-  float ax = std::asin(sx);
+  // cos(x) from the other two elements of the column: atan2 stays exact near +-90 degrees,
+  // where asin(-m12) loses most of its precision.
+  float cx = std::hypot(m10, m11);
+  float ax = std::atan2(-m12, cx);
   float ay;
   float az;
-  if (std::abs(sx) < 0.99999f) {
+  if (cx > 1e-6f) {
     ay = std::atan2(m02, m22);
     az = std::atan2(m10, m11);
   } else {
@@ -82,12 +84,6 @@ Vector3 Quaternion::eulerAngles() const {
     az = 0.f;
   }
   return {WrapDegrees(ax * kRadToDeg), WrapDegrees(ay * kRadToDeg), WrapDegrees(az * kRadToDeg)};
-}
-
-float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-  float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  dot = std::min(std::abs(dot), 1.f);
-  return 2.f * std::acos(dot) * kRadToDeg;
 }
 
 std::ostream& operator<<(std::ostream& os, const Vector3& v) {

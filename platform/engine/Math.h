@@ -61,9 +61,6 @@ struct Quaternion {
   Quaternion operator*(const Quaternion& o) const;
   Vector3 operator*(Vector3 v) const;
   constexpr bool operator==(const Quaternion&) const = default;
-
-  // Angle in degrees between two rotations.
-  static float Angle(const Quaternion& a, const Quaternion& b);
 };
 
 // Wraps an angle in degrees into [0, 360).

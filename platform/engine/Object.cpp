@@ -1,8 +1,21 @@
 #include "engine/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <stdexcept>
 
 namespace engine {
+
+namespace detail {
+std::string Demangle(const char* mangled) {
+  int status = 0;
+  char* out = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = (status == 0 && out != nullptr) ? out : mangled;
+  std::free(out);
+  return name;
+}
+}  // namespace detail
 
 ObjectRegistry::State& ObjectRegistry::state() {
   static State s;

@@ -19,6 +19,11 @@ struct ObjectId {
   constexpr bool operator==(const ObjectId&) const = default;
 };
 
+namespace detail {
+// The readable name of a C++ type from typeid(T).name().
+std::string Demangle(const char* mangled);
+}  // namespace detail
+
 // The slot table every handle resolves through. Main thread only.
 class ObjectRegistry {
  public:

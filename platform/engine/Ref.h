@@ -39,7 +39,7 @@ class Ref {
   T* operator->() const {
     T* p = get();
     if (p == nullptr) {
-      throw std::logic_error(std::string("Ref<") + typeid(T).name() +
+      throw std::logic_error("Ref<" + detail::Demangle(typeid(T).name()) +
                              ">: dereferenced a handle whose object is gone (destroyed, or "
                              "never set); check alive() first");
     }

@@ -17,6 +17,8 @@ struct BuildingGuard {
 };
 }  // namespace
 
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::RootObjects() const {
@@ -90,7 +92,10 @@ void SceneManager::Advance() {
   for (auto& op : pending_) {
     if (op->framesLoaded_ < kLoadFrames) {
       ++op->framesLoaded_;
-      op->progress_ = 0.9f * static_cast<float>(op->framesLoaded_) / kLoadFrames;
+      // Exactly 0.9 when loaded: callers wait for `progress >= 0.9f`.
+      op->progress_ = op->framesLoaded_ == kLoadFrames
+                          ? 0.9f
+                          : 0.9f * static_cast<float>(op->framesLoaded_) / kLoadFrames;
     }
   }
   if (frontReady && !building_) {
@@ -105,8 +110,11 @@ void SceneManager::Advance() {
 void SceneManager::Activate(const std::string& name) {
   const Entry* entry = FindEntry(name);
   Engine& engine = Engine::Current();
-  // Old objects go first, so their OnDestroy runs before the new scene's Awake.
-  for (GameObject* root : active_->RootObjects()) engine.DestroyNow(root);
+  // Old objects go first, so their OnDestroy runs before the new scene's Awake. Objects
+  // that an OnDestroy creates land in the old scene too and go with it.
+  while (active_->rootCount() > 0) {
+    for (GameObject* root : active_->RootObjects()) engine.DestroyNow(root);
+  }
   active_->loaded_ = false;
   retired_.push_back(std::move(active_));
   active_.reset(new Scene(name));
@@ -118,7 +126,9 @@ void SceneManager::Activate(const std::string& name) {
 void SceneManager::DestroyAll() {
   Engine& engine = Engine::Current();
   for (Scene* s : loadedScenes()) {
-    for (GameObject* root : s->RootObjects()) engine.DestroyNow(root);
+    while (s->rootCount() > 0) {
+      for (GameObject* root : s->RootObjects()) engine.DestroyNow(root);
+    }
   }
 }
 

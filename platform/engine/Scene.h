@@ -31,7 +31,7 @@ class Scene {
   friend class Engine;
   friend struct CloneContext;
   friend void DontDestroyOnLoad(GameObject*);
-  explicit Scene(std::string name) : name_(std::move(name)) {}
+  explicit Scene(std::string name);
   void AddRoot(std::unique_ptr<GameObject> root);
 
   std::string name_;

@@ -52,15 +52,6 @@ void Transform::Translate(Vector3 delta, Space space) {
   SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
 }
 
-void Transform::Rotate(Vector3 eulerDeg, Space space) {
-  Quaternion q = Quaternion::Euler(eulerDeg);
-  if (space == Space::Self) {
-    SetLocalRotation(localRotation_ * q);
-  } else {
-    SetRotation(q * rotation());
-  }
-}
-
 Transform* Transform::parent() const {
   GameObject* p = gameObject()->parent();
   return p != nullptr ? &p->transform() : nullptr;

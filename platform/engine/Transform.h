@@ -38,7 +38,6 @@ class Transform final : public Component {
 
   // Moves by `delta` along this transform's own axes (Self) or the world axes.
   void Translate(Vector3 delta, Space space = Space::Self);
-  void Rotate(Vector3 eulerDeg, Space space = Space::Self);
 
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;

@@ -69,6 +69,7 @@ TEST_F(Destroying, DestroyedComponentLeavesItsObject) {
   EXPECT_EQ(go->componentCount(), 1);
   EXPECT_THAT(Take(), ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"));
   EXPECT_THROW(engine::DestroyImmediate(&go->transform()), std::logic_error);
+  EXPECT_THROW(engine::Destroy(&go->transform()), std::logic_error) << "refused at the call";
 }
 
 TEST_F(Destroying, ObjectDestroyedBeforeItsUpdateIsSkipped) {

@@ -12,7 +12,16 @@ void Probe::Record(const char* call, const std::function<void(Probe&)>& hook) {
   if (hook) hook(*this);
 }
 
-EngineTest::EngineTest() : engine(std::make_unique<engine::Engine>()) { ProbeCalls().clear(); }
+EngineTest::EngineTest() : engine(std::make_unique<engine::Engine>(Options())) {
+  ProbeCalls().clear();
+}
+
+engine::EngineOptions EngineTest::Options() {
+  engine::EngineOptions o;
+  o.device.SetClock([this] { return deviceMs; });
+  o.device.SetFixedZone(0);
+  return o;
+}
 
 void EngineTest::TearDown() {
   for (const auto& e : log.Entries()) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// A live engine per test, a log capture that fails the test on an error it did not
-// expect, and a probe behaviour that records its life-cycle calls.
+// A live engine per test (preferences in memory, a device clock the test sets through
+// `deviceMs`, the UTC zone, the default random seed), a log capture that fails the test on
+// an error it did not expect, and a probe behaviour that records its life-cycle calls.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,9 @@ class EngineTest : public ::testing::Test {
   EngineTest();
   void TearDown() override;
 
+  // The options of the fixture's engine, for tests that make their own.
+  engine::EngineOptions Options();
+
   void Frames(int count, float dt = 0.1f);
   // The recorded probe calls since the last Take, then clears them.
   std::vector<std::string> Take();
@@ -59,6 +63,7 @@ class EngineTest : public ::testing::Test {
   void ExpectLogged(engine::LogLevel level, std::string_view fragment);
 
   engine::LogCapture log;
+  int64_t deviceMs = 1'700'000'000'000;  // what the device clock reads
   std::unique_ptr<engine::Engine> engine;
 };
 
