@@ -5,41 +5,47 @@
 
 namespace Net {
 
-void NetImageLoader::LoadExternal() {
+void NetImageLoader::LoadExternal(ui::Loader& loader, const std::string& url) {
   if (url.rfind("http", 0) != 0) {
-    LoadFromToolkit();
+    if (fallback_) {
+      fallback_->Load(loader, url);
+    } else {
+      engine::Log::Warning("ui::Loader '" + loader.name() + "': nothing loads the external address '" + url + "'");
+      loader.SetExternalFailed();
+    }
     return;
   }
-  std::weak_ptr<char> alive = alive_;
+  ui::Ref<ui::Loader> ref(&loader);
   NetIconManager::inst()->LoadIcon(
-      url,
-      [this, alive](std::shared_ptr<NetTexture> texture) {
-        if (alive.expired()) {
-          --texture->refCount;
-          return;
-        }
-        OnLoadSuccess(std::move(texture));
-      },
-      [this, alive](const std::string& error) {
-        if (!alive.expired()) OnLoadFail(error);
-      });
+      url, [ref, url](std::shared_ptr<NetTexture> texture) { OnLoadSuccess(ref, url, std::move(texture)); },
+      [ref, url](const std::string& error) { OnLoadFail(ref, url, error); });
 }
 
-void NetImageLoader::OnLoadSuccess(std::shared_ptr<NetTexture> texture) {
-  if (url.empty()) {
-    --texture->refCount;
+void NetImageLoader::OnLoadSuccess(const ui::Ref<ui::Loader>& loader, const std::string& url,
+                                   std::shared_ptr<NetTexture> texture) {
+  ui::Loader* live = loader.get();
+  if (live == nullptr || live->url() != url) {
+    // Nobody shows it, so nobody would ever give the reference back.
+    if (texture->refCount > 0) --texture->refCount;
     return;
   }
-  onExternalLoadSuccess(std::move(texture));
+  ui::Vec2 size{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  live->SetExternalContent(size, std::any(std::move(texture)));
 }
 
-void NetImageLoader::OnLoadFail(const std::string& error) {
+void NetImageLoader::OnLoadFail(const ui::Ref<ui::Loader>& loader, const std::string& url, const std::string& error) {
   engine::Log::Warning("load " + url + " failed: " + error);
-  onExternalLoadFailed();
+  ui::Loader* live = loader.get();
+  if (live != nullptr && live->url() == url) live->SetExternalFailed();
 }
 
-void NetImageLoader::FreeExternal(const std::shared_ptr<NetTexture>& texture) {
-  if (texture && texture->refCount > 0) --texture->refCount;
+void NetImageLoader::FreeExternal(ui::Loader& loader) {
+  const auto* texture = std::any_cast<std::shared_ptr<NetTexture>>(&loader.externalContent());
+  if (texture == nullptr || !*texture) {
+    if (fallback_) fallback_->Free(loader);
+    return;
+  }
+  if ((*texture)->refCount > 0) --(*texture)->refCount;
 }
 
 }  // namespace Net

@@ -4,34 +4,33 @@
 #include <string>
 
 #include "sdk/NetTexture.h"
+#include "ui/Widgets.h"
 
 namespace Net {
 
-// An image loader that takes "http" and "https" addresses from the remote image cache and
-// hands every other address to the toolkit's own loading. The three protected hooks are
-// the toolkit loader's side: its own loading, and showing a loaded or a failed picture.
-class NetImageLoader {
+// The toolkit loaders' external loading for remote pictures: "http" and "https" addresses
+// come from the remote image cache, every other external address goes to `fallback` (the
+// toolkit's own loading, when there is one). Installed with
+//   ui::Loader::SetExtension(std::make_shared<Net::NetImageLoader>());
+// A shown picture holds one reference in the cache; it is given back when the loader lets
+// the picture go, or at once when the answer comes for a loader that no longer wants it.
+class NetImageLoader : public ui::LoaderExtension {
  public:
-  virtual ~NetImageLoader() = default;
+  explicit NetImageLoader(std::shared_ptr<ui::LoaderExtension> fallback = nullptr) : fallback_(std::move(fallback)) {}
 
-  std::string url;
+  void Load(ui::Loader& loader, const std::string& url) override { LoadExternal(loader, url); }
+  void Free(ui::Loader& loader) override { FreeExternal(loader); }
 
-  void LoadExternal();
-  // Shows the texture while the loader still has an address; otherwise the loader's
-  // reference is given back at once, so the pool can free the picture.
-  void OnLoadSuccess(std::shared_ptr<NetTexture> texture);
-  void OnLoadFail(const std::string& error);
-  // The picture stops being shown; it stays pooled.
-  void FreeExternal(const std::shared_ptr<NetTexture>& texture);
-
- protected:
-  virtual void LoadFromToolkit() {}
-  virtual void onExternalLoadSuccess(std::shared_ptr<NetTexture> /*texture*/) {}
-  virtual void onExternalLoadFailed() {}
+  void LoadExternal(ui::Loader& loader, const std::string& url);
+  // Shown only while the loader is alive and still asks for `url`.
+  static void OnLoadSuccess(const ui::Ref<ui::Loader>& loader, const std::string& url,
+                            std::shared_ptr<NetTexture> texture);
+  static void OnLoadFail(const ui::Ref<ui::Loader>& loader, const std::string& url, const std::string& error);
+  // The loader stops showing its picture; the picture stays pooled.
+  void FreeExternal(ui::Loader& loader);
 
  private:
-  // Lets a late answer learn that the loader is gone.
-  std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+  std::shared_ptr<ui::LoaderExtension> fallback_;
 };
 
 }  // namespace Net

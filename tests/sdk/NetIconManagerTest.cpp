@@ -10,6 +10,7 @@
 #include "sdk/NetImageLoader.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchDir.h"
+#include "ui/UI.h"
 
 namespace {
 
@@ -205,48 +206,49 @@ TEST_F(NetIconManagerTest, PurgeFreesUnreferencedTexturesDownToEight) {
   }
 }
 
-// A loader whose toolkit side records what it was asked to show.
-class RecordingLoader : public Net::NetImageLoader {
- public:
-  int toolkitLoads = 0, failures = 0;
-  std::shared_ptr<NetTexture> shown;
+TEST_F(NetIconManagerTest, ImageLoaderShowsRemotePicturesInToolkitLoaders) {
+  ui::Stage stage;
+  // The toolkit's other external loading, for addresses that are not remote.
+  struct Files : ui::LoaderExtension {
+    int loads = 0, frees = 0;
+    void Load(ui::Loader&, const std::string&) override { ++loads; }
+    void Free(ui::Loader&) override { ++frees; }
+  };
+  auto files = std::make_shared<Files>();
+  ui::Loader::SetExtension(std::make_shared<Net::NetImageLoader>(files));
 
- protected:
-  void LoadFromToolkit() override { ++toolkitLoads; }
-  void onExternalLoadSuccess(std::shared_ptr<NetTexture> texture) override { shown = std::move(texture); }
-  void onExternalLoadFailed() override { ++failures; }
-};
+  auto* local = ui::Create<ui::Loader>();
+  local->SetURL("file:///icons/a.png");
+  EXPECT_EQ(files->loads, 1);
+  EXPECT_FALSE(NetIconManager::inst()->downloadsRunning());
 
-TEST_F(NetIconManagerTest, ImageLoader) {
-  RecordingLoader local;
-  local.url = "ui://Main/icon";
-  local.LoadExternal();
-  EXPECT_EQ(local.toolkitLoads, 1);
-
-  RecordingLoader shown, cleared;
-  shown.url = cleared.url = Url("/icon/ok.png");
-  auto gone = std::make_unique<RecordingLoader>();
-  gone->url = shown.url;
-  shown.LoadExternal();
-  cleared.LoadExternal();
-  gone->LoadExternal();
-  cleared.url.clear();
-  gone.reset();
+  const std::string url = Url("/icon/ok.png");
+  auto* shown = ui::Create<ui::Loader>();
+  auto* cleared = ui::Create<ui::Loader>();
+  auto* disposed = ui::Create<ui::Loader>();
+  for (ui::Loader* l : {shown, cleared, disposed}) l->SetURL(url);
+  cleared->SetURL("");
+  disposed->Dispose();
   main.RunNext();
-  ASSERT_TRUE(shown.shown);
-  EXPECT_EQ(cleared.shown, nullptr);
+
+  ASSERT_TRUE(shown->hasExternalContent());
+  auto texture = std::any_cast<std::shared_ptr<NetTexture>>(shown->externalContent());
+  EXPECT_EQ(texture->width(), 4);
+  EXPECT_FALSE(cleared->hasExternalContent());
   // Only the loader that shows the picture keeps a reference.
-  EXPECT_EQ(shown.shown->refCount, 1);
-  shown.FreeExternal(shown.shown);
-  EXPECT_EQ(shown.shown->refCount, 0);
-  EXPECT_EQ(NetIconManager::inst()->pool().size(), 1u);
+  EXPECT_EQ(texture->refCount, 1);
+  shown->SetURL("");
+  EXPECT_EQ(texture->refCount, 0);
+  EXPECT_EQ(files->frees, 0);
+  EXPECT_EQ(NetIconManager::inst()->pool().size(), 1u) << "the picture stays pooled";
 
-  RecordingLoader broken;
-  broken.url = Url("/missing.png");
-  broken.LoadExternal();
+  auto* broken = ui::Create<ui::Loader>();
+  broken->SetURL(Url("/missing.png"));
   main.RunNext();
-  EXPECT_EQ(broken.failures, 1);
-  ExpectLogged(engine::LogLevel::Warning, "load " + broken.url + " failed: HTTP error 404");
+  EXPECT_FALSE(broken->hasExternalContent());
+  ExpectLogged(engine::LogLevel::Warning, "load " + broken->url() + " failed: HTTP error 404");
+  for (ui::Loader* l : {local, shown, cleared, broken}) l->Dispose();
+  ui::Loader::SetExtension(nullptr);
 }
 
 }  // namespace
