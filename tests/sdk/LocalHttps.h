@@ -115,7 +115,12 @@ class SilentServer {
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
   }
-  ~SilentServer() { ::close(fd_); }
+  ~SilentServer() { Close(); }
+  // Connections still waiting are reset, so their clients fail at once.
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
   int port() const { return port_; }
 

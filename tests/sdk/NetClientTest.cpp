@@ -103,6 +103,7 @@ class NetClientTest : public ::testing::Test {
   }
   ~NetClientTest() override {
     server.Stop();
+    NetClient::SetOptions({});
     Orvane::Util::IsLog = false;
   }
 
@@ -264,6 +265,11 @@ TEST_F(NetClientTest, StalledRequestDoesNotHoldUpOthers) {
   ApiResp<Reward> r = Post("/api/reward");
   EXPECT_TRUE(r.IsSuc());
   EXPECT_FALSE(stalled.has_value());
+  // Let the stalled one end before the test's main queue goes away.
+  silent.Close();
+  main.RunNext();
+  ASSERT_TRUE(stalled.has_value());
+  EXPECT_EQ(stalled->errCode, 0);
 }
 
 TEST_F(NetClientTest, RequestsThatCannotBeBuiltFailThroughTheCallback) {

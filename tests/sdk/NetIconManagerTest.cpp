@@ -53,6 +53,8 @@ class NetIconManagerTest : public bt_test::EngineTest {
     NetIconManager::Configure(options);
   }
   ~NetIconManagerTest() override {
+    // The cache (and its download thread) goes first: it posts to `main`.
+    engine.reset();
     while (!server.is_running()) std::this_thread::yield();
     server.stop();
     thread.join();
