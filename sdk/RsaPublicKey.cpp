@@ -15,8 +15,9 @@ namespace {
 
 // The text between <tag> and </tag>, trimmed of white space; nothing when absent.
 std::optional<std::string> Element(std::string_view xml, std::string_view tag) {
-  std::string open = "<" + std::string(tag) + ">";
-  std::string close = "</" + std::string(tag) + ">";
+  std::string open = "<", close = "</";
+  open.append(tag).append(">");
+  close.append(tag).append(">");
   size_t a = xml.find(open);
   if (a == std::string_view::npos) return std::nullopt;
   a += open.size();
