@@ -6,7 +6,9 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "framework/EngineAccess.h"
 #include "framework/UtilPlatform.h"
+#include "sdk/Sdk.h"
 
 namespace Orvane {
 
@@ -25,7 +27,10 @@ std::string Util::ToLogMessage(std::string_view tag, const Args& values) {
 void Util::LogDebug(std::string_view tag, const Args& values) {
   if (!IsLog) return;
   std::string text = ToLogMessage(tag, values);
-  if (IsIOS() && UtilPlatform::NativeLog && UtilPlatform::NativeLog(text)) return;
+  if (IsIOS()) {
+    sdk::Sdk::PrintLog(text);  // the native log, or the engine log when that fails
+    return;
+  }
   engine::Log::Info(text);
 }
 
@@ -208,8 +213,23 @@ std::string Util::FormatSeconds(int64_t seconds, int maxCount) {
   return out;
 }
 
+int64_t Util::localTimeStamp() { return EngineAccess::Device().UnixTimeSeconds(); }
+int64_t Util::localTimeStampMill() { return EngineAccess::Device().UnixTimeMilliseconds(); }
+engine::LocalDateTime Util::TimeStampToDate(int64_t secondTick) { return EngineAccess::Device().ToLocal(secondTick); }
+int64_t Util::DateToTimeStamp(const engine::LocalDateTime& date) { return EngineAccess::Device().FromLocal(date); }
+int64_t Util::DateToTimeStampMill(const engine::LocalDateTime& date) { return DateToTimeStamp(date) * 1000; }
+std::string Util::TimeStampFormat(int64_t t) { return EngineAccess::Device().FormatLocal(t, "%Y-%m-%d %H:%M:%S"); }
+std::string Util::TimeStampFormatDate(int64_t t) { return EngineAccess::Device().FormatLocal(t, "%Y-%m-%d"); }
+std::string Util::TimeLogStr(int64_t t) {
+  return t == 0 ? "0" : EngineAccess::Device().FormatLocal(t, "%Y/%m/%d/%H:%M:%S");
+}
+
 namespace {
-std::string TwoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string TwoDigits(int64_t v) {
+  std::string text = std::to_string(v);
+  if (v < 10) text.insert(text.begin(), '0');
+  return text;
+}
 }  // namespace
 
 std::string Util::FormatSecondsWithDay(int64_t seconds) {

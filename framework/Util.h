@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/Device.h"
 #include "framework/CsText.h"
 #include "framework/SEventDispatch.h"
 
@@ -52,7 +53,15 @@ class Util {
   static char GetDotChar();
   static std::string ToUsdStrAuto(int64_t value);
 
-  // [SECTION] Times
+  // [SECTION] Times (Unix seconds; local dates from the device's zone)
+  static int64_t localTimeStamp();
+  static int64_t localTimeStampMill();
+  static engine::LocalDateTime TimeStampToDate(int64_t secondTick);
+  static int64_t DateToTimeStamp(const engine::LocalDateTime& date);
+  static int64_t DateToTimeStampMill(const engine::LocalDateTime& date);
+  static std::string TimeStampFormat(int64_t secondTick);      // "yyyy-MM-dd HH:mm:ss"
+  static std::string TimeStampFormatDate(int64_t secondTick);  // "yyyy-MM-dd"
+  static std::string TimeLogStr(int64_t secondTick);           // "yyyy/MM/dd/HH:mm:ss", "0" for 0
   static std::string FormatSeconds(int64_t seconds, int maxCount = 3);
   static std::string FormatSecondsWithDay(int64_t seconds);
   static void FormatSeconds(int64_t seconds, std::string& hourStr, std::string& minStr, std::string& secStr);

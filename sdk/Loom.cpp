@@ -79,3 +79,25 @@ size_t Loom::PendingCount() const {
 }
 
 }  // namespace sdk::utils
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace sdk::utils {
+
+namespace {
+engine::Ref<engine::GameObject> g_loomObject;
+}
+
+void LoomComponent::Update() { Loom::Current().Update(engine::Engine::Current().GetTime().timeAsDouble()); }
+
+void InitializeLoom() {
+  Loom::Current();
+  if (!engine::Engine::HasCurrent() || g_loomObject.alive()) return;
+  engine::GameObject* go = engine::GameObject::Create("Loom");
+  go->AddComponent<LoomComponent>();
+  engine::DontDestroyOnLoad(go);
+  g_loomObject = engine::Ref<engine::GameObject>(go);
+}
+
+}  // namespace sdk::utils

@@ -48,3 +48,20 @@ class Loom {
 };
 
 }  // namespace sdk::utils
+
+#include "engine/GameObject.h"
+
+namespace sdk::utils {
+
+// The engine component on the persistent object "Loom" that drains the dispatcher once per
+// frame at the engine's time.
+class LoomComponent : public engine::Behaviour {
+ public:
+  void Update() override;
+};
+
+// Creates the "Loom" object when an engine runs and none exists yet; without an engine the
+// queue still exists but nothing drains it.
+void InitializeLoom();
+
+}  // namespace sdk::utils

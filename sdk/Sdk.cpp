@@ -1,5 +1,9 @@
 #include "sdk/Sdk.h"
 
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "framework/CsText.h"
 #include "framework/Util.h"
@@ -30,6 +34,15 @@ void SdkLog::Log(const Orvane::Args& values) {
 
 void SdkLog::LogError(const Orvane::Args& values) {
   if (Enabled()) engine::Log::Error(Joined(values));
+}
+
+// [SECTION] QuickUtils
+
+bool QuickUtils::IsValid() {
+  const float now = engine::Engine::HasCurrent() ? engine::Engine::Current().GetTime().unscaledTime() : 0.f;
+  if (std::fabs(now - _lastTime) < IntervalTime) return false;
+  _lastTime = now;
+  return true;
 }
 
 // [SECTION] TestMgr

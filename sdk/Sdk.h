@@ -26,6 +26,16 @@ class SdkLog {
   static bool Enabled();
 };
 
+// A one-second debounce on the engine's unscaled time.
+class QuickUtils {
+ public:
+  static constexpr float IntervalTime = 1.0f;
+  static bool IsValid();
+
+ private:
+  static inline float _lastTime = 0.f;
+};
+
 // The SDK's test switches, read once at game start from its test configuration.
 class TestMgr {
  public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "framework/EngineAccess.h"
 
 using Orvane::Util;
 
@@ -121,6 +122,21 @@ TEST(Util, TryGetArgs) {
   EXPECT_EQ(Util::TryGetArgs<int>(Orvane::Args{std::any()}, 0, 4), 0);
   EXPECT_THROW(Util::TryGetArgs<int>(args, 0, 4), std::logic_error);
   Util::IsLog = false;
+}
+
+TEST(Util, TimeTextsUseTheDeviceZone) {
+  engine::Device device;
+  device.SetFixedZone(8 * 3600);
+  device.SetClock([] { return int64_t{1700000000123}; });
+  Orvane::EngineAccess::Use(nullptr, &device);
+  EXPECT_EQ(Util::localTimeStamp(), 1700000000);
+  EXPECT_EQ(Util::localTimeStampMill(), 1700000000123);
+  EXPECT_EQ(Util::TimeStampFormat(1700000000), "2023-11-15 06:13:20");
+  EXPECT_EQ(Util::TimeStampFormatDate(1700000000), "2023-11-15");
+  EXPECT_EQ(Util::TimeLogStr(1700000000), "2023/11/15/06:13:20");
+  EXPECT_EQ(Util::TimeLogStr(0), "0");
+  EXPECT_EQ(Util::DateToTimeStamp(Util::TimeStampToDate(1700000000)), 1700000000);
+  Orvane::EngineAccess::Use(nullptr, nullptr);
 }
 
 TEST(Util, Collections) {

@@ -17,7 +17,7 @@ using engine::HostRef;
 using engine::HostValue;
 using engine::LogCapture;
 using engine::LogLevel;
-using Kind = Orvane::UtilPlatform::Kind;
+using Kind = engine::PlatformId;
 using testsupport::FakeHost;
 using testsupport::FakeHostObject;
 
@@ -49,10 +49,12 @@ TEST(Mgr, AndroidHostFaultsFallBackToTheEmptyProxy) {
       {R"({"iad":"x"})", "no \"bridge\""},
       {R"({"bridge":"com.missing.Bridge"})", "bridge class not found"},
   };
+  engine::Device device;
+  device.SetPlatform(Kind::Android);
+  Orvane::EngineAccess::Use(nullptr, &device);
   for (const Row& row : rows) {
     FakeHost host(row.activityText);
     LogCapture capture;
-    Orvane::UtilPlatform::KindOverride = Kind::Android;
     Mgr::Instance().OnGameInit();
     EXPECT_TRUE(Mgr::Instance().IsEmptyPackage()) << row.activityText;
     EXPECT_TRUE(capture.Contains(LogLevel::Info, row.cause)) << row.activityText;
@@ -60,7 +62,7 @@ TEST(Mgr, AndroidHostFaultsFallBackToTheEmptyProxy) {
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries.back().text.rfind("SdkMgr:bridge:sdk.bridge.proxy.EmptyProxy", 0), 0u);
   }
-  Orvane::UtilPlatform::KindOverride.reset();
+  Orvane::EngineAccess::Use(nullptr, nullptr);
 }
 
 TEST(Mgr, ForwardedCallsLogTheirLineAndAskForTheCacheFirst) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "sdk/Mgr.h"
 #include "support/FakeHost.h"
 #include "support/SdkFixture.h"
@@ -36,7 +38,7 @@ TEST(Sdk, AndroidTestConfigDrivesTheLogFlag) {
     return std::string();
   });
   bridge->AnswerValue("Is", false);
-  testsupport::SdkFixture sdk(Orvane::UtilPlatform::Kind::Android);
+  testsupport::SdkFixture sdk(engine::PlatformId::Android);
   EXPECT_TRUE(sdk::Sdk::NeedLog());
   const auto* set = bridge->Last("SetKeyVal");
   ASSERT_NE(set, nullptr);
@@ -46,7 +48,7 @@ TEST(Sdk, AndroidTestConfigDrivesTheLogFlag) {
 
 TEST(Sdk, LoggerIsSilentWithoutTheFlagButStartUpLinesRemain) {
   engine::LogCapture capture;
-  testsupport::SdkFixture sdk(Orvane::UtilPlatform::Kind::IPhone);  // empty stub: log off
+  testsupport::SdkFixture sdk(engine::PlatformId::IPhone);  // empty stub: log off
   EXPECT_FALSE(sdk::Sdk::NeedLog());
   sdk::SdkLog::Line("hidden");
   EXPECT_FALSE(capture.Contains("hidden"));
@@ -54,6 +56,17 @@ TEST(Sdk, LoggerIsSilentWithoutTheFlagButStartUpLinesRemain) {
   sdk::Sdk::SetNeedLog(true);
   sdk::SdkLog::Log({std::string("a"), std::any(), 3});
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Info, "SdkMgr:a3"));
+}
+
+TEST(QuickUtils, OneSecondDebounce) {
+  engine::Engine e;
+  e.Step(1.f);
+  EXPECT_TRUE(sdk::QuickUtils::IsValid());
+  EXPECT_FALSE(sdk::QuickUtils::IsValid());
+  e.Step(0.5f);
+  EXPECT_FALSE(sdk::QuickUtils::IsValid());
+  e.Step(0.5f);
+  EXPECT_TRUE(sdk::QuickUtils::IsValid());
 }
 
 TEST(Sdk, QueriesUseTheirKeys) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/Device.h"
 #include "engine/Log.h"
-#include "framework/UtilPlatform.h"
+#include "framework/EngineAccess.h"
 #include "sdk/Loom.h"
 #include "sdk/Mgr.h"
 #include "sdk/Sdk.h"
@@ -11,19 +12,17 @@ namespace testsupport {
 // Starts the SDK side on a pinned platform and device clock. Every test runs in its own
 // process, so the process-wide bridge it chooses is that test's alone.
 struct SdkFixture {
-  explicit SdkFixture(Orvane::UtilPlatform::Kind kind = Orvane::UtilPlatform::Kind::Desktop,
-                      int64_t nowMs = 1700000000000) {
-    Orvane::UtilPlatform::KindOverride = kind;
-    Orvane::UtilPlatform::ClockOverride = [this] { return this->nowMs; };
-    this->nowMs = nowMs;
+  explicit SdkFixture(engine::PlatformId platform = engine::PlatformId::Desktop, int64_t nowMs = 1700000000000)
+      : nowMs(nowMs) {
+    device.SetPlatform(platform);
+    device.SetClock([this] { return this->nowMs; });
+    device.SetFixedZone(0);
+    Orvane::EngineAccess::Use(nullptr, &device);
     sdk::utils::Loom::Current();
     engine::LogCapture quiet;
     sdk::Sdk::OnGameInit();
   }
-  ~SdkFixture() {
-    Orvane::UtilPlatform::KindOverride.reset();
-    Orvane::UtilPlatform::ClockOverride = nullptr;
-  }
+  ~SdkFixture() { Orvane::EngineAccess::Use(nullptr, nullptr); }
   SdkFixture(const SdkFixture&) = delete;
   SdkFixture& operator=(const SdkFixture&) = delete;
 
@@ -31,6 +30,7 @@ struct SdkFixture {
   void Drain(double now = 0.0) { sdk::utils::Loom::Current().Update(now); }
 
   int64_t nowMs;
+  engine::Device device;
 };
 
 }  // namespace testsupport

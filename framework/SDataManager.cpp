@@ -1,0 +1,131 @@
+#include "framework/SDataManager.h"
+
+#include <chrono>
+
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "framework/Base64.h"
+#include "framework/EngineAccess.h"
+#include "framework/SPlayer.h"
+#include "framework/Util.h"
+
+namespace Orvane {
+
+void ISDataOption::SetDirty(bool saveOnUpdate) {
+  isDirty = true;
+  if (saveOnUpdate) savePassTime = saveInterval;
+}
+
+void ISDataOption::SaveNow() { SDataManager::SaveDataNow(*this); }
+
+SDataManager& SDataManager::instance() {
+  static SDataManager manager;
+  return manager;
+}
+
+std::vector<std::unique_ptr<ISDataOption>>& SDataManager::options() {
+  static std::vector<std::unique_ptr<ISDataOption>> list;
+  return list;
+}
+
+std::string SDataManager::KeyPrefix() { return SPlayer::IsEmptyPackage ? "__PlaceOption_" : "__Option_"; }
+
+void SDataManager::LoadData(ISDataOption& option) {
+  engine::Preferences& prefs = EngineAccess::Prefs();
+  const std::string stored = prefs.GetString(option.name, "");
+  if (stored.empty()) {
+    option.Reset();
+    return;
+  }
+  std::string problem;
+  if (std::optional<std::string> bytes = Base64Decode(stored); !bytes) {
+    problem = "not valid Base64";
+  } else if (!IsValidUtf8(*bytes)) {
+    problem = "not valid UTF-8";
+  } else {
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(*bytes, nullptr, false);
+    if (json.is_discarded()) {
+      problem = "not valid JSON";
+    } else if (!json.is_object()) {
+      problem = "JSON " + std::string(json.type_name()) + " where a record object belongs";
+    } else {
+      try {
+        option.Fill(json);
+        return;
+      } catch (const nlohmann::json::exception& e) {
+        problem = std::string("does not fit the record: ") + e.what();
+      }
+    }
+  }
+  // Keep the unreadable text where a person can find it, and start from a fresh record so
+  // the game still starts.
+  const std::string corruptKey = option.name + ".corrupt";
+  prefs.SetString(corruptKey, stored);
+  _needFlushData = true;
+  engine::Log::Error("SDataManager: stored record \"" + option.name + "\" is " + problem + "; kept as \"" +
+                     corruptKey + "\", using a fresh record");
+  option.Reset();
+}
+
+void SDataManager::SaveData(ISDataOption& option) {
+  EngineAccess::Prefs().SetString(option.name, Base64Encode(option.ToJsonText()));
+  _needFlushData = true;
+}
+
+void SDataManager::SaveDataNow(ISDataOption& option) {
+  if (!option.isDirty) return;
+  option.isDirty = false;
+  option.savePassTime = 0.f;
+  SaveData(option);
+}
+
+void SDataManager::SaveAllDataNow() {
+  for (auto& option : options()) SaveDataNow(*option);
+}
+
+void SDataManager::LoadAllData() {
+  for (auto& option : options()) LoadData(*option);
+}
+
+void SDataManager::Flush() {
+  _needFlushData = false;
+  EngineAccess::Prefs().Save();
+}
+
+void SDataManager::SaveAllDataOnPause() {
+  SaveAllDataNow();
+  Flush();
+}
+
+void SDataManager::SaveAllDataOnQuit() {
+  SaveAllDataNow();
+  Flush();
+}
+
+void SDataManager::SaveAllDataOnFrame() {
+  for (auto& option : options()) {
+    if (option->isDirty) option->savePassTime = option->saveInterval;
+  }
+}
+
+void SDataManager::Update(float unscaledDt) {
+  for (auto& option : options()) {
+    if (!option->isDirty) continue;
+    option->savePassTime += unscaledDt;
+    if (option->savePassTime < option->saveInterval) continue;
+    option->savePassTime = 0.f;
+    option->isDirty = false;
+    if (Util::IsLog) {
+      const auto start = std::chrono::steady_clock::now();
+      SaveData(*option);
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+      Util::LogDebugValues("save", option->name, static_cast<double>(ns.count()) / 1000000.0);
+    } else {
+      SaveData(*option);
+    }
+    break;
+  }
+  if (_needFlushData) Flush();
+}
+
+}  // namespace Orvane

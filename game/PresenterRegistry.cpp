@@ -1,0 +1,22 @@
+#include "game/PresenterRegistry.h"
+
+#include "framework/SPresenter.h"
+
+namespace {
+
+template <class T>
+Orvane::PresenterRegistration Entry() {
+  return {typeid(T), [] { return std::unique_ptr<Orvane::SPresenter>(new T()); }};
+}
+
+}  // namespace
+
+const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
+  // Presenters join this table as their features are built, in this order: AdSdkPresenter,
+  // CoreDataPresenter, LotteryPresenter, RewardPresenter, ScrapePresenter,
+  // MysteryItemPresenter, BlindboxPresenter, SkinChipPresenter, XRedeemPresenter,
+  // LevelPresenter, GamePresenter, CalcPresenter, NewbieTaskPresenter, LuckyBoxPresenter,
+  // BadgePresenter, EvaluatePresenter, AwardPresenter.
+  static const std::vector<Orvane::PresenterRegistration> table = {};
+  return table;
+}

@@ -1,0 +1,48 @@
+#include "engine/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+using engine::AudioEvent;
+using engine::AudioSource;
+
+TEST(AudioSource, GlobalPauseSilencesOnlySourcesThatFollowIt) {
+  engine::Engine e;
+  auto* go = engine::GameObject::Create("speaker");
+  auto* follows = go->AddComponent<AudioSource>();
+  auto* ignores = go->AddComponent<AudioSource>();
+  ignores->ignoreListenerPause = true;
+  auto clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"beep", "Sound/beep"});
+  AudioSource::Heard().clear();
+  AudioSource::SetGlobalPause(true);
+  follows->PlayOneShot(clip);
+  ignores->PlayOneShot(clip);
+  follows->clip = clip;
+  follows->Play();
+  EXPECT_FALSE(follows->isPlaying());
+  AudioSource::SetGlobalPause(false);
+  EXPECT_TRUE(follows->isPlaying());
+  ASSERT_EQ(AudioSource::Heard().size(), 2u);
+  EXPECT_EQ(AudioSource::Heard()[0].source, "speaker#1");
+  EXPECT_EQ(AudioSource::Heard()[0].kind, AudioEvent::Kind::OneShot);
+  EXPECT_EQ(AudioSource::Heard()[1].kind, AudioEvent::Kind::Play);
+}
+
+TEST(AudioSource, ClipsByPathUnderTheRoot) {
+  bt_test::ScratchDir dir;
+  dir.Write("Sound/coin.ogg", "x");
+  engine::AudioClips::SetRoot(dir.path());
+  auto clip = engine::AudioClips::Load("Sound/coin");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name, "coin");
+  EXPECT_FALSE(engine::AudioClips::Load("Sound/none"));
+  EXPECT_FALSE(engine::AudioClips::Load("../Sound/coin"));
+  engine::AudioClips::SetRoot({});
+}
+
+}  // namespace

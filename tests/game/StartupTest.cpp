@@ -1,0 +1,125 @@
+// The framework start-up end to end on the desktop stub bridge, across a restart of the
+// program on a real SQLite file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/Log.h"
+#include "framework/SDataManager.h"
+#include "framework/SDateManager.h"
+#include "framework/SPlayer.h"
+#include "framework/SPresenter.h"
+#include "game/PresenterRegistry.h"
+#include "sdk/Mgr.h"
+#include "sdk/Sdk.h"
+#include "sdk/SdkAb.h"
+#include "support/FrameworkFixture.h"
+#include "support/RecordingPresenters.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+using Orvane::SPlayer;
+using testsupport::PresenterCalls;
+
+struct StartData {
+  static constexpr const char* kStoreName = "Test.StartData";
+  int starts = 0;
+  static void DeclareFields(Orvane::RecordFields<StartData>& f) { f.Field("starts", &StartData::starts); }
+};
+
+// Starts the bridge the way the ad presenter does, and keeps a record.
+class BridgePresenter : public Orvane::Presenter<BridgePresenter> {
+ public:
+  int Priority() override { return 1000; }
+  void OnAwake() override {
+    PresenterCalls().push_back("bridge.OnAwake");
+    record = &Orvane::SDataManager::GetOption<StartData>();
+  }
+  void OnInit() override {
+    PresenterCalls().push_back("bridge.OnInit");
+    sdk::Sdk::OnGameInit();
+    SPlayer::IsEmptyPackage = sdk::bridge::Mgr::Instance().IsEmptyPackage();
+    Orvane::Util::IsTestMode = sdk::Sdk::NeedLog();
+    ++record->data.starts;
+    record->SetDirty();
+  }
+  void OnEnter() override { PresenterCalls().push_back("bridge.OnEnter"); }
+  void OnNewDay() override { ++newDays; }
+
+  Orvane::SDataOption<StartData>* record = nullptr;
+  int newDays = 0;
+};
+
+using Other = testsupport::RecordingPresenter<7, 0>;
+
+const std::vector<Orvane::PresenterRegistration>& Table() {
+  // The game's table first (it lists the presenters built so far), then the test's own.
+  static const std::vector<Orvane::PresenterRegistration> table = [] {
+    std::vector<Orvane::PresenterRegistration> t = PresenterRegistry();
+    t.push_back(testsupport::Registration<Other>());
+    t.push_back(testsupport::Registration<BridgePresenter>());
+    return t;
+  }();
+  return table;
+}
+
+// 2023-11-14 23:59:50 at UTC+8.
+constexpr int64_t kStartMs = (1699920000LL + 16 * 3600 - 10) * 1000;
+constexpr int32_t kZone = 8 * 3600;
+
+// One run of the program: start-up, `seconds` frames of one second, then quit.
+void RunSession(const std::filesystem::path& db, int seconds, int64_t startMs) {
+  testsupport::FrameworkFixture f(db, startMs, kZone);
+  SPlayer::presenterTable = &Table();
+  SPlayer::instance().CheckInit();
+  f.Frames(seconds, 1.f);
+  f.engine->Quit();
+}
+
+TEST(Startup, RunsOnTheStubBridgeAndKeepsRecordsAcrossARestart) {
+  bt_test::ScratchDir dir;
+  const auto db = dir.path();  // the data folder: prefs.db inside
+
+  // First run in a child process, so the second run starts with fresh process state.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int failures = 0;
+    RunSession(db, 15, kStartMs);
+    auto& bridge = BridgePresenter::Instance();
+    if (bridge.record->data.starts != 1) failures |= 1;
+    // The first network time is a new day for a new installation, the local midnight ten
+    // seconds later is the second.
+    if (bridge.newDays != 2) failures |= 2;
+    if (SPlayer::curTime != 1699920000LL + 16 * 3600 + 4) failures |= 4;
+    if (Orvane::SDateManager::instance().countdownNewDay() != 86400 - 4) failures |= 8;
+    _exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "first run failed checks (bit mask)";
+
+  // 30 hours later: the first run ended at 00:00:04 local, the second starts at 05:59:50 a day on.
+  RunSession(db, 2, kStartMs + 108000 * 1000);
+  // Every presenter got its three passes in priority order, then the time away and the new
+  // day with the first network time.
+  EXPECT_EQ(PresenterCalls(),
+            (std::vector<std::string>{"bridge.OnAwake", "P7.OnAwake", "bridge.OnInit", "P7.OnInit", "bridge.OnEnter",
+                                      "P7.OnEnter", "P7.OnOfflineTimeTick(107986)", "P7.OnNewDay", "P7.OnSecondTick",
+                                      "P7.OnSecondTick"}));
+  // The record written at quit in the first run was read back.
+  EXPECT_EQ(BridgePresenter::Instance().record->data.starts, 2);
+  EXPECT_GT(Orvane::SDateManager::instance().data().playTime, 10);
+  EXPECT_FALSE(SPlayer::IsEmptyPackage);
+  // The stub's test configuration turns logging on, and test mode follows it.
+  EXPECT_TRUE(Orvane::Util::IsTestMode);
+  // The stub's A/B test values reach the A/B reader.
+  EXPECT_EQ(sdk::SdkAb::GetFunAb<int32_t>("eid", "game_gold_switch", 0), 1);
+  EXPECT_EQ(sdk::SdkAb::GetFunAb<int32_t>("ab_ad_interval", "lucky_gold_switch", 0), 2);
+  EXPECT_TRUE(sdk::SdkAb::AllowGameFun());
+}
+
+}  // namespace

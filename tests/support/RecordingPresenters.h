@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/SPlayer.h"
+#include "framework/SPresenter.h"
+
+namespace testsupport {
+
+// Calls seen by the recording presenters, as "<name>.<call>", in order.
+inline std::vector<std::string>& PresenterCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+// A presenter that records its life-cycle calls; N only makes distinct classes.
+template <int N, int P>
+class RecordingPresenter : public Orvane::Presenter<RecordingPresenter<N, P>> {
+ public:
+  enum class EventType { Changed = 0 };
+  struct Hub : Orvane::SEventDispatch<EventType> {};
+
+  int Priority() override { return P; }
+  std::string logTag() const override { return "P" + std::to_string(N); }
+  void OnAwake() override { Record("OnAwake"); }
+  void OnInit() override { Record("OnInit"); }
+  void OnEnter() override { Record("OnEnter"); }
+  void OnSecondTick() override { Record("OnSecondTick"); }
+  void OnNewDay() override { Record("OnNewDay"); }
+  void OnOfflineTimeTick(int64_t t) override { Record("OnOfflineTimeTick(" + std::to_string(t) + ")"); }
+  void OnEnterMainScene() override { Record("OnEnterMainScene"); }
+  Orvane::ISRemoveAbleContainer* listenerContainer() override { return &listener; }
+
+  Hub listener;
+
+ private:
+  void Record(const std::string& call) { PresenterCalls().push_back(logTag() + "." + call); }
+};
+
+template <class T>
+Orvane::PresenterRegistration Registration() {
+  return {typeid(T), [] { return std::unique_ptr<Orvane::SPresenter>(new T()); }};
+}
+
+}  // namespace testsupport
