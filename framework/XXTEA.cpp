@@ -1,7 +1,7 @@
 #include "framework/XXTEA.h"
 
 #include "engine/Log.h"
-#include "sdk/AESHelper.h"
+#include "framework/Base64.h"
 
 namespace Orvane {
 
@@ -80,12 +80,12 @@ void DecryptWords(Words& v, const Words& k) {
 }
 
 std::optional<Bytes> FromBase64(std::string_view text) {
-  try {
-    return ToBytes(::Encrypt::AESHelper::FromBase64(text));
-  } catch (const ::Encrypt::CryptoError&) {
+  std::optional<std::string> bytes = Base64Decode(text);
+  if (!bytes) {
     engine::Log::Warning("XXTEA: the cipher text is not Base64");
     return std::nullopt;
   }
+  return ToBytes(*bytes);
 }
 
 std::optional<std::string> ToText(const std::optional<Bytes>& bytes) {
@@ -94,7 +94,7 @@ std::optional<std::string> ToText(const std::optional<Bytes>& bytes) {
 }
 
 std::string ToBase64(const Bytes& bytes) {
-  return ::Encrypt::AESHelper::ToBase64(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return Base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace

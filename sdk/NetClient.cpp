@@ -71,11 +71,11 @@ MainThreadPost NetClient::MainPoster() {
 
 std::string NetClient::GetPravonHost() { return sdk::Sdk::GetHost(); }
 
-std::map<std::string, std::string> NetClient::GetBasicDict() {
+nlohmann::ordered_map<std::string, std::string> NetClient::GetBasicDict() {
   NetClientOptions options = CurrentOptions();
   std::string text = options.basic ? options.basic() : sdk::Sdk::GetHeader();
-  std::map<std::string, std::string> out;
-  auto json = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::ordered_map<std::string, std::string> out;
+  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     engine::Log::Warning("NetClient: the SDK's header text is not a JSON object; sending \"basic\" empty");
     return out;
@@ -155,7 +155,9 @@ void NetClient::PostRaw(const std::string& url, const nlohmann::ordered_json& pa
                 " is named \"basic\", the member that carries the device facts; request not sent");
   }
   nlohmann::ordered_json request = nlohmann::ordered_json::object();
-  request["basic"] = GetBasicDict();
+  nlohmann::ordered_json basic = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : GetBasicDict()) basic[key] = value;
+  request["basic"] = std::move(basic);
   if (parameter.is_object()) {
     for (const auto& [key, value] : parameter.items()) request[key] = value;
   }

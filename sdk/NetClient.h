@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,9 +47,9 @@ class NetClient {
                           std::function<void(Model::ApiResp<T>)> resp);
 
   static std::string GetPravonHost();
-  // The SDK's header text as a JSON object of strings; an unreadable one is logged and
-  // yields no entries.
-  static std::map<std::string, std::string> GetBasicDict();
+  // The SDK's header text as a JSON object of strings, in the SDK's order; an unreadable
+  // one is logged and yields no entries.
+  static nlohmann::ordered_map<std::string, std::string> GetBasicDict();
   static int64_t DateToTimeStampMill(std::chrono::system_clock::time_point date);
   template <class T>
   static T Covert(const std::string& text) {

@@ -13,6 +13,7 @@
 #include "sdk/NetSettings.h"
 #include "sdk/LocalHttps.h"
 #include "support/ScratchDir.h"
+#include "support/SdkFixture.h"
 
 using Encrypt::AESHelper;
 using Net::NetClient;
@@ -112,7 +113,7 @@ class NetClientTest : public ::testing::Test {
     options.timeout = std::chrono::seconds(10);
     options.caPem = caPem.empty() ? cert.pem : caPem;
     options.host = [host] { return host; };
-    options.basic = [] { return std::string(R"({"device":"d-1","lang":"en"})"); };
+    options.basic = [] { return std::string(R"({"lang":"en","device":"d-1","dpi":420})"); };
     options.postToMain = main.Poster();
     options.nowMs = [] { return int64_t{1700000000123}; };
     NetClient::SetOptions(options);
@@ -158,7 +159,7 @@ TEST_F(NetClientTest, RequestIsEncryptedSignedAndAnswerDecrypted) {
   // The IV travels RSA-encrypted; 16 letters and digits.
   ASSERT_EQ(s.iv.size(), 16u);
   for (char c : s.iv) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << s.iv;
-  EXPECT_EQ(s.json, R"({"basic":{"device":"d-1","lang":"en"},"level":3,"name":"é ü","tags":["a","b"]})");
+  EXPECT_EQ(s.json, R"({"basic":{"lang":"en","device":"d-1","dpi":"420"},"level":3,"name":"é ü","tags":["a","b"]})");
   // One form field whose base64 is percent-encoded.
   EXPECT_EQ(s.contentType, "application/x-www-form-urlencoded");
   ASSERT_EQ(s.rawBody.rfind("request_data=", 0), 0u) << s.rawBody;
@@ -358,6 +359,29 @@ TEST(NetSettings, FileProblemsAreLoggedWithoutValues) {
   } catch (const std::logic_error& e) {
     EXPECT_NE(std::string(e.what()).find("not base64"), std::string::npos) << e.what();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetClientDispatch, AnswersComeThroughTheMainThreadDispatcherByDefault) {
+  testsupport::SdkFixture sdk;
+  engine::LogCapture log;
+  ServiceKeys keys;
+  Net::NetConfig::Install(keys.settings);
+  Net::NetClientOptions options;
+  options.host = [] { return std::string("127.0.0.1:9"); };
+  NetClient::SetOptions(options);
+  int calls = 0;
+  // Refused before sending, so nothing leaves the process.
+  NetClient::PostWithUrl<Reward>("/api/reward", {{"basic", true}}, [&](ApiResp<Reward> r) {
+    ++calls;
+    EXPECT_EQ(r.errCode, -1);
+  });
+  EXPECT_EQ(calls, 0);
+  sdk.Drain();
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
