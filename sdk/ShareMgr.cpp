@@ -49,18 +49,17 @@ ShareMgr::ShareMgr(Deps deps) : _deps(std::move(deps)) {
 
 void ShareMgr::CheckInit() {
   if (_isInit) return;
-  _bridge = _deps.bridge();
-  if (_bridge == nullptr) {
-    throw std::logic_error("ShareMgr: no SDK bridge yet (share used before the SDK's game init?)");
-  }
+  bridge();
   _isInit = true;
   _abListener = MakeAbAction([this](bool) { AbListener(); });
   _deps.addEidListener(_abListener);
 }
 
+// Asked of the bridge manager each time: it owns the bridge and may replace it.
 IBridge& ShareMgr::bridge() {
-  CheckInit();
-  return *_bridge;
+  IBridge* in = _deps.bridge();
+  if (in == nullptr) throw std::logic_error("ShareMgr: no SDK bridge yet (share used before the SDK's game init?)");
+  return *in;
 }
 
 bool ShareMgr::SharePermission() const { return _deps.allowGameFun() && !_deps.isAuditMode(); }
@@ -73,9 +72,15 @@ void ShareMgr::SetShareAppSwitch(bool on) {
   bridge().SetKeyVal("ShareAppSwitch", on ? "true" : "false");
 }
 
-void ShareMgr::CheckShare() { bridge().On("CheckShare"); }
+void ShareMgr::CheckShare() {
+  CheckInit();
+  bridge().On("CheckShare");
+}
 
-void ShareMgr::EnterShare(int32_t from) { bridge().Jump("EnterShare", std::to_string(from)); }
+void ShareMgr::EnterShare(int32_t from) {
+  CheckInit();
+  bridge().Jump("EnterShare", std::to_string(from));
+}
 
 void ShareMgr::setMainGameAndBaseWithdrawThreshold(int32_t mainGameID, double thresholdMoney, double money2Coin) {
   CheckInit();

@@ -76,7 +76,6 @@ class ShareMgr {
 
   Deps _deps;
   std::optional<std::vector<ShareListener>> _shareCallbacks;
-  IBridge* _bridge = nullptr;
   bool _isInit = false;
   AbAction _abListener;
   std::optional<StateChageCache> _stateChageCache;
