@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  nlohmann-json3-dev libsqlite3-dev tzdata
+  nlohmann-json3-dev libsqlite3-dev libssl-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   libtweeny-dev libsigc++-3.0-dev
 )
