@@ -224,6 +224,7 @@ TEST_F(AdPresenterTest, NoConfigurationMeansNoSlots) {
   LogCapture capture;
   presenter.SetBannerVisible(false);
   presenter.PreShow(SdkIdentify::ji_1);
+  presenter.PreloadAd<sdk::ad::position::OpenAd>();
   EXPECT_TRUE(capture.Entries().empty());
   EXPECT_EQ(presenter.GetMaxCount(SdkIdentify::ji_1, UsedType::AD), 0);
   try {
