@@ -103,6 +103,40 @@ TEST_F(AdPresenterTest, OnTheDeviceTheVideoPaysOnlyWhenTheSdkReportsTheReward) {
   EXPECT_EQ(p.totalRewardAdPlayCount(), 1);
 }
 
+TEST_F(AdPresenterTest, LogFlagOfTheSdkTestConfigurationIsHandedBackAndSetsBothSwitches) {
+  struct Row {
+    const char* testConfig;
+    const char* unitylogSent;  // nullptr: the flag is not handed back
+    bool switches;
+  };
+  for (const Row& row : {Row{R"({"log": true})", "1", true}, Row{R"({"log": "yes"})", nullptr, false},
+                         Row{"not json", nullptr, false}}) {
+    std::shared_ptr<testsupport::FakeHostObject> bridge;
+    auto host = testsupport::FakeHost::WithSdkBridge(bridge);
+    bridge->AnswerValue("Is", false);
+    const std::string config = row.testConfig;
+    bridge->Answer("getString", [config](const engine::HostArgs& args) -> engine::HostValue {
+      return std::get<std::string>(args[0]) == "TestConfig" ? config : "";
+    });
+    SetPlatform(engine::PlatformId::Android);
+    sdk::TestMgr::Instance().NeedLog = false;
+    AdSdkPresenter presenter;
+    {
+      LogCapture quiet;
+      presenter.OnAwake();
+    }
+    const auto* sent = bridge->Last("SetKeyVal");
+    ASSERT_NE(sent, nullptr);
+    const bool handedBack = std::get<std::string>(sent->args[0]) == "unitylog";
+    EXPECT_EQ(handedBack, row.unitylogSent != nullptr) << row.testConfig;
+    if (handedBack) {
+      EXPECT_EQ(std::get<std::string>(sent->args[1]), row.unitylogSent);
+    }
+    EXPECT_EQ(Orvane::Util::IsLog, row.switches) << row.testConfig;
+    EXPECT_EQ(Orvane::Util::IsTestMode, row.switches) << row.testConfig;
+  }
+}
+
 TEST_F(AdPresenterTest, EmptyBridgeKeepsRecordsApartAndPaysRewardsAtOnce) {
   SetPlatform(engine::PlatformId::IPhone);  // no native bridge there: the empty fallback
   Start();
