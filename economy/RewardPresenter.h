@@ -115,6 +115,9 @@ class RewardPresenter : public Orvane::Presenter<RewardPresenter> {
   void Add(RewardItemType itemType, double delta, int effectType = 0) { AddAtom(itemType, ToAtomUnit(delta), effectType, 0); }
   void Add(RewardItemType itemType, std::int64_t delta, int effectType = 0) { AddAtom(itemType, delta * 10000, effectType, 0); }
   bool Cost(RewardItemType itemType, std::int64_t delta, int way = 0);
+  // Whole units given as an int count as whole units (Add(Gold, 5) adds 5 gold).
+  void Add(RewardItemType itemType, int delta, int effectType = 0) { Add(itemType, std::int64_t{delta}, effectType); }
+  bool Cost(RewardItemType itemType, int delta, int way = 0) { return Cost(itemType, std::int64_t{delta}, way); }
   bool Cost(RewardItemType itemType, double delta, int way = 0);
   bool CostAtom(RewardItemType itemType, std::int64_t deltaAtom, int way = 0);
   void Clear(RewardItemType itemType);

@@ -93,6 +93,7 @@ TEST_F(RewardPresenterTest, SpendingThatTheBalanceDoesNotCoverIsRefusedSilently)
   EXPECT_FALSE(wallet.Cost(Gold, 0.0));
   EXPECT_FALSE(wallet.CostAtom(Gold, 20001));
   EXPECT_FALSE(wallet.CostAtom(Gold, 0));
+  EXPECT_FALSE(wallet.Cost(Gold, 3));
   EXPECT_TRUE(Take().empty());
   EXPECT_EQ(wallet.GetAtomCount(Gold), 20000);
 

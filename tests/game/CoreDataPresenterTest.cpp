@@ -7,7 +7,9 @@
 #include "framework/Base64.h"
 #include "framework/SGameCoreAbManager.h"
 #include "sdk/Mgr.h"
+#include "framework/SPlayer.h"
 #include "support/CoreDataFixture.h"
+#include "support/RecordingPresenters.h"
 
 namespace {
 
@@ -121,6 +123,20 @@ TEST(CoreDataPresenter, MissingBuiltInConfigurationStopsStartUpWithAClearMessage
     EXPECT_NE(std::string(e.what()).find("\"game_core_config\" is missing"), std::string::npos);
   }
   EXPECT_FALSE(prefs.HasKey(SGameCoreAbManager::kPlayCoreDataVersion));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoreDataPresenterStartUp, MissingBuiltInConfigurationStopsTheFrameworkStartUp) {
+  testsupport::SdkFixture sdkSide;  // the ad presenter has started the bridge by then
+  engine::Engine engine;            // no assets folder at all
+  static const std::vector<Orvane::PresenterRegistration> table = {testsupport::Registration<CoreDataPresenter>()};
+  Orvane::SPlayer::presenterTable = &table;
+  engine::LogCapture capture;
+  EXPECT_THROW(Orvane::SPlayer::instance().CheckInit(), std::runtime_error);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "the game cannot start without it"));
 }
 
 }  // namespace

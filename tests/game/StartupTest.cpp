@@ -68,7 +68,7 @@ constexpr int32_t kZone = 8 * 3600;
 
 // One run of the program: start-up, `seconds` frames of one second, then quit.
 void RunSession(const std::filesystem::path& db, int seconds, int64_t startMs) {
-  testsupport::FrameworkFixture f(db, startMs, kZone, BT_ASSETS_DIR);
+  testsupport::FrameworkFixture f(db, startMs, kZone);
   SPlayer::presenterTable = &Table();
   SPlayer::instance().CheckInit();
   f.Frames(seconds, 1.f);

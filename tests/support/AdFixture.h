@@ -13,7 +13,7 @@ namespace testsupport {
 // clock, and the SDK bridge started for the platform the engine reports (the desktop stub
 // unless a test pins another platform before).
 struct AdFixture {
-  explicit AdFixture(int64_t nowMs = 1700000000000) : framework({}, nowMs, 0, BT_ASSETS_DIR) {}
+  explicit AdFixture(int64_t nowMs = 1700000000000) : framework({}, nowMs, 0) {}
 
   void StartSdk() {
     engine::LogCapture quiet;

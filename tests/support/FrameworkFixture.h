@@ -12,13 +12,13 @@ namespace testsupport {
 
 // A live engine with pinned device facts (clock, zone) and its preference store: in memory,
 // or <dataDir>/prefs.db for restart tests. The framework reaches both through the engine.
-// Without an assets folder the engine has no authored data.
 struct FrameworkFixture {
   explicit FrameworkFixture(const std::filesystem::path& dataDir = {}, int64_t nowMs = 1700000000000,
-                            int32_t zoneOffset = 0, const std::filesystem::path& assetsDir = {}) {
+                            int32_t zoneOffset = 0) {
     engine::EngineOptions options;
     options.dataDir = dataDir;
-    options.assetsDir = assetsDir;
+    // The game's presenters read the shipped configuration texts at start-up.
+    options.assetsDir = BT_ASSETS_DIR;
     options.device.SetFixedZone(zoneOffset);
     engine = std::make_unique<engine::Engine>(std::move(options));
     SetNow(nowMs);
