@@ -260,17 +260,17 @@ void tw::ClearAllTween() {
     for (tween::Tween& t : list) KillSilently(t);
   }
   s_allTweenB.clear();
-  std::vector<ManualNode> nodes;
-  for (auto& [key, list] : s_allTweenX) nodes.insert(nodes.end(), list.begin(), list.end());
+  // The per-target node lists only index the manual list, which holds every manual tween.
   s_allTweenX.clear();
-  for (ManualNode n = s_allTweenListX.begin(); n != s_allTweenListX.end(); ++n) nodes.push_back(n);
-  for (auto& [key, list] : s_allTweenY) nodes.insert(nodes.end(), list.begin(), list.end());
   s_allTweenY.clear();
-  for (ManualNode n : nodes) {
-    if (n->dead) continue;
-    tween::Tween t = n->tween;
-    Unlink(n);
-    KillSilently(t);
+  for (ManualNode n = s_allTweenListX.begin(); n != s_allTweenListX.end();) {
+    const ManualNode next = std::next(n);
+    if (!n->dead) {
+      tween::Tween t = n->tween;
+      Unlink(n);
+      KillSilently(t);
+    }
+    n = next;
   }
 }
 
