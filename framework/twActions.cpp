@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 #include "framework/Util.h"
@@ -61,7 +63,13 @@ std::shared_ptr<tw::TWAction> tw::TWAction::SetEase(Ease ease) {
 }
 
 void tw::TWAction::ApplySequence(tween::Sequence& seq, const tween::Tween& tween) {
-  if (tween.IsActive()) seq.Append(tween);
+  if (tween.IsActive()) {
+    seq.Append(tween);
+  } else if (Util::IsTestMode) {
+    const TWAction& self = *this;
+    engine::Log::Warning("tw::Sequence: " + engine::detail::Demangle(typeid(self).name()) +
+                         " has no form for this kind of target; left out of the sequence");
+  }
 }
 
 // [SECTION] Composing actions

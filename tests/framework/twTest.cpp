@@ -78,6 +78,13 @@ TEST_F(TwTest, RefusedActionsLogOnlyInTestMode) {
   Orvane::Util::IsTestMode = true;
   EXPECT_FALSE(tw::RunTween(node, tw::RotateTo(0.1f, 90.f)).IsActive());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "TWRotateTo has no form for this kind of target"));
+
+  // Inside a sequence the member is left out and the rest runs.
+  log.Clear();
+  tw::RunTween(node, tw::Sequence({tw::RotateTo(0.1f, 90.f), tw::MoveTo(0.1f, 4, 0)}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "left out of the sequence"));
+  Step(0.1f);
+  EXPECT_FLOAT_EQ(node->localPosition().x, 4);
 }
 
 TEST_F(TwTest, CallerSlipsThrow) {
