@@ -9,11 +9,11 @@
 
 namespace Orvane {
 
-std::string DialogTypeName(const std::type_info& type) {
+std::string DialogTypeName(const char* mangledName) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangledName, nullptr, nullptr, &status),
                                                    std::free);
-  std::string full = status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+  std::string full = status == 0 && demangled ? std::string(demangled.get()) : std::string(mangledName);
   // The last name outside template arguments: "ns::Outer<a::B>::Dialog" -> "Dialog".
   int depth = 0;
   size_t start = 0;

@@ -23,7 +23,9 @@
 namespace Orvane {
 
 // The class name without namespaces ("RewardDialog" for game::RewardDialog).
-std::string DialogTypeName(const std::type_info& type);
+std::string DialogTypeName(const char* mangledName);
+inline std::string DialogTypeName(const std::type_info& type) { return DialogTypeName(type.name()); }
+inline std::string DialogTypeName(std::type_index type) { return DialogTypeName(type.name()); }
 
 // [SECTION] SDialogManager
 // At most one dialog per class, keyed by the class's simple name. The game runs only while
