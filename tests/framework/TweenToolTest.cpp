@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TwFixture.h"
+#include "framework/STopUILayer.h"
 
 namespace {
 
@@ -99,17 +100,15 @@ TEST_F(TweenToolTest, RunTemplateValueCountsIntoTheVariable) {
 // [SECTION] Icon fly-to
 
 TEST_F(TweenToolTest, AnIconFliesOntoTheTargetCentreThenVanishes) {
-  ui::Component* layer = Box("UITopLayer", 0, 0, 1080, 1920);
-  layer->SetSortingOrder(1000);
   ui::Component* panel = Box("panel", 100, 200, 400, 400);
   ui::Component* icon = Box("icon", 50, 60, 40, 40, panel);
   ui::Component* bar = Box("bar", 580, 10, 200, 100);
   ui::Component* target = Box("target", 20, 20, 60, 60, bar);
   const ui::Vec2 before = icon->LocalToGlobal({20, 20});
   int finished = 0;
-  TweenTool::ShowIconFlyToEffect(icon, target, 1.f, [&] { ++finished; }, layer);
+  TweenTool::ShowIconFlyToEffect(icon, target, 1.f, [&] { ++finished; });
 
-  EXPECT_EQ(icon->parent(), layer);
+  EXPECT_EQ(icon->parent(), Orvane::STopUILayer::instance());
   const ui::Vec2 after = icon->LocalToGlobal({20, 20});
   EXPECT_FLOAT_EQ(after.x, before.x);  // no visible jump
   EXPECT_FLOAT_EQ(after.y, before.y);
@@ -128,13 +127,11 @@ TEST_F(TweenToolTest, AnIconFliesOntoTheTargetCentreThenVanishes) {
   EXPECT_EQ(finished, 1);
 }
 
-TEST_F(TweenToolTest, WithoutATargetOrALayerTheIconStaysAndNothingCallsBack) {
-  ui::Component* layer = Box("UITopLayer", 0, 0, 1080, 1920);
+TEST_F(TweenToolTest, WithoutATargetTheIconStaysAndNothingCallsBack) {
   ui::Component* panel = Box("panel", 100, 200, 400, 400);
   ui::Component* icon = Box("icon", 50, 60, 40, 40, panel);
   int finished = 0;
-  TweenTool::ShowIconFlyToEffect(icon, nullptr, 1.f, [&] { ++finished; }, layer);
-  TweenTool::ShowIconFlyToEffect(icon, panel, 1.f, [&] { ++finished; }, nullptr);
+  TweenTool::ShowIconFlyToEffect(icon, nullptr, 1.f, [&] { ++finished; });
   Step(0.1f, 20);
   EXPECT_EQ(icon->parent(), panel);
   EXPECT_FLOAT_EQ(icon->x(), 50);
