@@ -1,8 +1,9 @@
 #pragma once
 
-// A running engine with a UI stage driven by its frames (stage update with the scaled
-// frame time, end-of-frame frees), the framework started on an empty presenter table, and
-// the SDK on the chosen platform. Dialog and localisation tests build on it.
+// A running engine with a UI stage driven by its frames, the framework started on an empty
+// presenter table, and the SDK on the chosen platform. The framework's start-up connects
+// the stage to the engine's frame (stage update with the scaled frame time, end-of-frame
+// frees; see LibraryFrame). Dialog and localisation tests build on it.
 
 #include <filesystem>
 #include <functional>
@@ -34,16 +35,11 @@ struct DialogStage {
     ui::Package::SetAssetsRoot(assets);
     stage = std::make_unique<ui::Stage>();
     root = stage->root();
-    updateId = engine->AddFrameCallback(engine::FramePhase::AfterUpdate,
-                                        [this] { stage->Update(engine->GetTime().deltaTime()); });
-    endId = engine->AddFrameCallback(engine::FramePhase::EndOfFrame, [this] { stage->EndFrame(); });
     static const std::vector<Orvane::PresenterRegistration> none;
     Orvane::SPlayer::presenterTable = &none;
     Orvane::SPlayer::instance().CheckInit();
   }
   ~DialogStage() {
-    engine->RemoveFrameCallback(updateId);
-    engine->RemoveFrameCallback(endId);
     stage.reset();
     ui::Package::RemoveAllPackages();
   }
@@ -60,8 +56,6 @@ struct DialogStage {
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<ui::Stage> stage;
   ui::Root* root = nullptr;
-  int updateId = 0;
-  int endId = 0;
 };
 
 }  // namespace testsupport
