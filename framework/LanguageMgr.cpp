@@ -196,6 +196,8 @@ void LanguageMgr::InitTestModeBtn() {
     throw std::logic_error("LanguageMgr: ui://Framework/LanguageTestButton is not a component");
   }
   ui::Root* root = ui::Root::inst();
+  btn->SetName("LanguageTestBtn");
+  btn->SetDisplayName("LanguageTestBtn");
   btn->SetSortingOrder(10000);
   STopUILayer::instance()->AddChild(btn);
   btn->SetXY(root->width() - btn->width() - 2.f, root->height() - btn->height() - 2.f);
@@ -356,7 +358,9 @@ void LanguageMgr::Bind(ui::Object* obj, const std::shared_ptr<const Row>& row) {
 }
 
 void LanguageMgr::RefreshText() {
-  const std::string& lang = _languageKey;
+  // Chooses the language first when nothing has chosen it yet; the choice is stored before
+  // it is applied, so this does not recurse.
+  const std::string lang = curLanguageKey();
   for (auto it = _observerDict.begin(); it != _observerDict.end();) {
     ConfigItem& item = it->second;
     ui::Object* obj = item.object.get();
