@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "economy/Currency.h"
 #include "engine/Log.h"
 #include "framework/RandomUtil.h"
 #include "framework/STopUILayer.h"
@@ -27,11 +28,7 @@ std::string StartText(int64_t v, tw::NumberMode mode) {
     case tw::NumberMode::Normal: return std::to_string(v);
     case tw::NumberMode::KMBT: return Util::ToKMBTUnitString(v);
     case tw::NumberMode::Currency:
-      if (!tw::CurrencyMoneyText) {
-        throw std::logic_error(
-            "TweenTool: NumberMode::Currency needs tw::CurrencyMoneyText (not set where the wallet's currency starts?)");
-      }
-      return tw::CurrencyMoneyText(static_cast<double>(v) * 0.0001, true);
+      return currency::Currency::ToRateMoneyString(static_cast<double>(v) * 0.0001, true);
     case tw::NumberMode::ThousandAtom: return Util::ToThousandAtomString(v, 3);
     case tw::NumberMode::Thousand: break;
   }
