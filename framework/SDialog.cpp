@@ -31,6 +31,7 @@ void SDialog::Open(const Args& args) {
     ShowModelLayer();
     ui::Root::inst()->AddChild(this);
     SetOpaque(false);
+    _announced = true;
     SDialogManager::instance().OnDialogOpen(this);
     OnInit();
     DoShowAnimation();
@@ -50,7 +51,11 @@ void SDialog::AbandonOpen() {
   }
   if (_isOpen) {
     _isOpen = false;
-    SDialogManager::instance().OnDialogClose(this);
+    if (_announced) {
+      SDialogManager::instance().OnDialogClose(this);
+    } else {
+      SDialogManager::instance().ForgetDialog(this);
+    }
   }
   RemovePlayerListener();
   if (ui::Graph* layer = _modalLayer.get()) layer->Dispose();
@@ -98,7 +103,8 @@ SNameTree& SDialog::names() {
 }
 
 void SDialog::SetContentWith(const std::string& pkgName, const std::string& resName, FixMode mode) {
-  if (ui::Component* old = _contentPane.get()) old->RemoveFromParent();
+  // A replaced content is disposed: nothing else would ever free it.
+  if (ui::Component* old = _contentPane.get()) old->Dispose();
   _contentPane.Reset();
   if (ui::Package::GetByName(pkgName) == nullptr) ui::Package::AddPackage(kPackageFolder + pkgName);
   ui::Object* made = ui::Package::CreateObject(pkgName, resName);

@@ -112,6 +112,7 @@ class SDialog : public ui::Component {
   std::unique_ptr<SNameTree> _names;
   std::map<uint64_t, float> _lastButtonClickTimes;  // by handle key of the button
   int _leaveStageHandler = 0;
+  bool _announced = false;  // the manager has been told that it opened
 };
 
 }  // namespace Orvane

@@ -86,11 +86,15 @@ void SDialogManager::OnDialogOpen(SDialog* dialog) {
 }
 
 void SDialogManager::OnDialogClose(SDialog* dialog) {
+  ForgetDialog(dialog);
+  _listener.EmitEvent(EventType::OnDialogClose, typeid(*dialog));
+}
+
+void SDialogManager::ForgetDialog(SDialog* dialog) {
   auto it = _dialogs.find(DialogTypeName(typeid(*dialog)));
   // A second instance of the class may be registered while an older one fades out.
   if (it != _dialogs.end() && (it->second.get() == dialog || !it->second.alive())) _dialogs.erase(it);
   SPlayer::SetRunning(_dialogs.empty());
-  _listener.EmitEvent(EventType::OnDialogClose, typeid(*dialog));
 }
 
 void SDialogManager::Update() {

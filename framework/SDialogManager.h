@@ -112,6 +112,8 @@ class SDialogManager {
   // Called by SDialog::Open and SDialog::Close.
   void OnDialogOpen(SDialog* dialog);
   void OnDialogClose(SDialog* dialog);
+  // Unregisters a dialog whose opening failed before it was announced (no close event).
+  void ForgetDialog(SDialog* dialog);
 
   // Per frame, through SPlayer::AddUpdate.
   void Update();
