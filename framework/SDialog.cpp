@@ -7,6 +7,7 @@
 #include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/SPlayer.h"
+#include "sdk/AdSdkPresenter.h"
 #include "ui/Package.h"
 #include "ui/Stage.h"
 #include "ui/Tweens.h"
@@ -171,6 +172,11 @@ ui::Object* SDialog::AddButtonClick(ui::Object* obj, std::function<void()> callb
     if (callback) callback();
   }));
   return obj;
+}
+
+void SDialog::PreShow(const Configure::Ad::SdkIdentify& adkey) {
+  if (_preShowed.count(adkey.Name) == 0) GameSdk::AdSdkPresenter::Instance().PreShow(adkey, nullptr);
+  _preShowed[adkey.Name] = true;
 }
 
 void SDialog::DisabledAllTouch(ui::Object* obj) {
