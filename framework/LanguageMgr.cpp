@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "framework/EngineAccess.h"
+#include "framework/SAssetsManager.h"
 #include "framework/STopUILayer.h"
 #include "framework/Util.h"
 #include "sdk/Sdk.h"
@@ -42,9 +43,12 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   }
 }
 
+// The table is one of the game's JSON texts, from the bundles or the built-in copies.
 std::optional<std::string> LoadTableText() {
-  if (!engine::Engine::HasCurrent()) return std::nullopt;
-  return engine::Engine::Current().GetResources().LoadText(std::string("config/") + LanguageMgr::ConfigName);
+  if (!engine::Engine::HasCurrent() && !SAssetsManager::HasInstance()) return std::nullopt;
+  auto text = SAssetsManager::instance().LoadJsonMetaAsset(LanguageMgr::ConfigName);
+  if (!text) engine::Log::Error(std::string("Not Found Json File:") + LanguageMgr::ConfigName);
+  return text;
 }
 
 }  // namespace

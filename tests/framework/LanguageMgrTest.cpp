@@ -161,6 +161,18 @@ TEST(LanguageMgr, TableWithoutLanguageNamesSupportsEnglishOnly) {
   EXPECT_EQ(LanguageMgr::GetLanguageText("hello"), "Hello");
 }
 
+TEST(LanguageMgr, MissingTableSupportsEnglishAndShowsKeys) {
+  bt_test::ScratchDir empty;
+  testsupport::DialogStage s(empty.path());
+  engine::LogCapture log;
+  EXPECT_EQ(LanguageMgr::curLanguageKey(), "en");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Not Found Json File:language_config"));
+  auto* t = ui::Create<ui::TextField>();
+  LanguageMgr::Instance().SetText(t, "common_ok");
+  EXPECT_EQ(t->text(), "common_ok");
+  t->Dispose();
+}
+
 TEST(LanguageMgr, MissingKeysAndLanguagesGiveTheKeyBack) {
   LanguageFixture f;
   LanguageMgr::SetCurLanguageKey("de");
