@@ -8,7 +8,13 @@
 #include "framework/CsText.h"
 #include "framework/EngineAccess.h"
 #include "framework/SJsonFields.h"
+#include "framework/STopUILayer.h"
+#include "framework/Util.h"
 #include "sdk/Sdk.h"
+#include "ui/Event.h"
+#include "ui/Stage.h"
+#include "ui/Text.h"
+#include "ui/Widgets.h"
 
 namespace currency {
 namespace {
@@ -80,7 +86,10 @@ std::unique_ptr<Currency>& Currency::Current() {
 bool Currency::HasCurrency() { return Current() != nullptr; }
 
 Currency& Currency::GetCurrency() {
-  if (!Current()) GenCurrency(sdk::Sdk::GetNetCountryCode(), Orvane::EngineAccess::Prefs());
+  if (!Current()) {
+    GenCurrency(sdk::Sdk::GetNetCountryCode(), Orvane::EngineAccess::Prefs());
+    InitTestModeBtn();
+  }
   return *Current();
 }
 
@@ -109,6 +118,88 @@ Currency& Currency::Adopt(const std::string& code) {
   sdk::Sdk::SetAppCurrency(chosen.Symbol, static_cast<float>(chosen.ExchangeRate), chosen.KeepPointCount);
   if (sdk::Sdk::NeedLog()) engine::Log::Info(chosen.ToString());
   return chosen;
+}
+
+// [SECTION] Test overlay
+
+namespace {
+
+ui::Ref<ui::Button> g_testButton;
+int g_testIndex = -1;
+
+}  // namespace
+
+const std::vector<std::string>& Currency::TestCodes() {
+  static const std::vector<std::string> codes = {"AU", "BR", "CA", "DE", "GB", "ID", "IN", "JP",
+                                                 "MX", "MY", "PH", "RU", "TH", "US", "VN"};
+  return codes;
+}
+
+void Currency::InitTestModeBtn() {
+  if (!Orvane::Util::IsTestMode) {
+    Orvane::Util::LogDebugValues("InitTestModeBtn", std::string("测试模式没开-不创建按钮"));
+    return;
+  }
+  if (g_testButton.alive()) {
+    Orvane::Util::LogDebugValues("InitTestModeBtn", std::string("有按钮存在-不再创建"));
+    return;
+  }
+  ui::Component* layer = Orvane::STopUILayer::instance();
+  auto* button = ui::Create<ui::Button>();
+  button->SetName("CurrencyTestBtn");
+  button->SetSize(150, 50);
+  button->SetSortingOrder(10000);
+  button->SetXY(2, layer->height() - 50 - 5);
+
+  auto* back = ui::Create<ui::Graph>();
+  back->DrawRect(150, 50, 0, ui::Color::Black(), ui::Color{0.f, 0.f, 0.f, 0.3f});
+  back->SetTouchable(false);
+  button->AddChild(back);
+
+  auto* label = ui::Create<ui::TextField>();
+  label->SetName("title");
+  label->SetSize(150, 50);
+  label->SetFontSize(30);
+  label->SetColor(ui::Color{1.f, 0.f, 1.f, 1.f});
+  label->SetAlign(ui::AlignType::Right);
+  label->SetVerticalAlign(ui::VertAlignType::Middle);
+  label->SetTouchable(false);
+  button->AddChild(label);
+
+  layer->AddChild(button);
+  button->AddRelation(layer, ui::RelationType::Left_Left);
+  button->AddRelation(layer, ui::RelationType::Bottom_Bottom);
+  button->On(ui::Events::TouchEnd).Add([] { SwitchCurrency(); });
+  g_testButton = button;
+  RefreshTestButton();
+}
+
+void Currency::RefreshTestButton() {
+  ui::Button* button = g_testButton.get();
+  if (button == nullptr || !Current()) return;
+  if (auto* label = button->GetChild("title")) label->SetText("货币=" + Current()->CountryCode);
+}
+
+void Currency::SwitchCurrency() {
+  const auto& codes = TestCodes();
+  if (g_testIndex < 0) {
+    g_testIndex = 0;
+    const std::string current = Current() ? Current()->CountryCode : std::string();
+    for (size_t i = 0; i < codes.size(); ++i) {
+      if (SameCode(current, codes[i])) {
+        g_testIndex = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  if (g_testIndex >= static_cast<int>(codes.size())) g_testIndex = 0;
+  const std::string code = codes[static_cast<size_t>(g_testIndex)];
+  ++g_testIndex;
+  engine::Preferences& prefs = Orvane::EngineAccess::Prefs();
+  prefs.SetString(kCountryCodeKey, code);
+  prefs.Save();
+  GenCurrency(code, prefs);
+  RefreshTestButton();
 }
 
 // [SECTION] The currencies

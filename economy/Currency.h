@@ -83,9 +83,20 @@ class Currency {
   // keep the unknown code as their CountryCode).
   static std::unique_ptr<Currency> ForCountry(const std::string& code);
 
+  // [SECTION] Test overlay (test builds only)
+
+  // The country codes the test button cycles through, in order.
+  static const std::vector<std::string>& TestCodes();
+  // Test builds: a small button at the bottom-left of the top UI layer that switches the
+  // currency on every touch end. Made once; nothing outside test mode.
+  static void InitTestModeBtn();
+  // The next test country: stored, the store saved, the currency chosen again.
+  static void SwitchCurrency();
+
  private:
   static Currency& Adopt(const std::string& code);
   static std::unique_ptr<Currency>& Current();
+  static void RefreshTestButton();
 };
 
 #define BT_DECLARE_CURRENCY(Class)                                 \

@@ -4,7 +4,11 @@
 
 #include "engine/Preferences.h"
 #include "framework/EngineAccess.h"
+#include "framework/STopUILayer.h"
+#include "framework/Util.h"
 #include "support/SdkFixture.h"
+#include "ui/Stage.h"
+#include "ui/Event.h"
 
 namespace {
 
@@ -82,6 +86,38 @@ TEST_F(CurrencyTest, FirstReadChoosesFromTheNetworkCountryAndTellsTheSdk) {
   if (Currency::HasCurrency()) GTEST_SKIP() << "a currency was chosen earlier in this process";
   EXPECT_EQ(Currency::GetSymbol(), "$");  // the desktop bridge reports the network country US
   EXPECT_EQ(prefs->GetString(Currency::kCountryCodeKey), "US");
+  Orvane::EngineAccess::Use(nullptr, nullptr);
+}
+
+TEST_F(CurrencyTest, TestButtonCyclesTheTestCountriesFromTheCurrentOne) {
+  ui::Stage stage;
+  auto prefs = engine::Preferences::OpenInMemory();
+  Orvane::EngineAccess::Use(prefs.get(), &sdkSide.device);
+  Orvane::Util::IsTestMode = true;
+  if (Currency::HasCurrency()) GTEST_SKIP() << "a currency was chosen earlier in this process";
+  prefs->SetString(Currency::kCountryCodeKey, "TH");
+  Currency::GetCurrency();
+  Currency::InitTestModeBtn();  // a second call makes no second button
+
+  ui::Component* layer = Orvane::STopUILayer::instance();
+  ASSERT_EQ(layer->numChildren(), 1);
+  ui::Object* button = layer->GetChild("CurrencyTestBtn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->x(), 2.f);
+  EXPECT_EQ(button->y() + button->height(), layer->height() - 5.f);
+  EXPECT_EQ(button->As<ui::Component>()->GetChild("title")->text(), "货币=TH");
+
+  // The first switch starts from the current code's place, so it shows that code again.
+  const char* expected[] = {"TH", "US", "VN", "AU"};
+  for (const char* code : expected) {
+    button->On(ui::Events::TouchEnd).Call();
+    EXPECT_EQ(Currency::GetCountryCode(), code);
+    EXPECT_EQ(prefs->GetString(Currency::kCountryCodeKey), code);
+    EXPECT_FALSE(prefs->HasUnsavedChanges());
+  }
+  EXPECT_EQ(Currency::GetSymbol(), "A$");
+  EXPECT_EQ(button->As<ui::Component>()->GetChild("title")->text(), "货币=AU");
+  Orvane::Util::IsTestMode = false;
   Orvane::EngineAccess::Use(nullptr, nullptr);
 }
 
