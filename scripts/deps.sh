@@ -7,6 +7,8 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   libtweeny-dev libsigc++-3.0-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()

@@ -1,0 +1,70 @@
+#include "render/Run.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "render/InputRouter.h"
+#include "render/Window.h"
+#include "ui/Stage.h"
+
+namespace render {
+
+namespace {
+
+void FitStage(ui::Stage* stage, const Viewport& vp) {
+  if (stage == nullptr) return;
+  const auto w = static_cast<float>(vp.screenWidth()), h = static_cast<float>(vp.screenHeight());
+  if (stage->screenSize() != ui::Vec2{w, h}) stage->SetScreenSize(w, h);
+}
+
+}  // namespace
+
+void ScriptFeeder::Advance(double dt) {
+  elapsed_ += dt;
+  // The same slack as the engine's script player: summed frame steps that land a hair
+  // short of a written time still reach it.
+  constexpr double kSlack = 1e-6;
+  while (next_ < script_.events.size() && script_.events[next_].time <= elapsed_ + kSlack) {
+    router_.Feed(script_.events[next_++]);
+  }
+}
+
+void RunWindow(engine::Engine& engine, ui::Stage* stage, Window& window, int frames) {
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFrameRate));
+  InputRouter router(engine.GetInput(), stage, window.viewport());
+  FitStage(stage, window.viewport());
+  auto last = Clock::now();
+  auto next = last + period;
+  for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
+    if (!window.PumpEvents(router)) break;
+    FitStage(stage, window.viewport());
+    auto now = Clock::now();
+    engine.Step(std::chrono::duration<float>(now - last).count());
+    last = now;
+    window.Present(stage);
+    std::this_thread::sleep_until(next);
+    next += period;
+    if (next < Clock::now()) next = Clock::now() + period;  // fell behind: do not try to catch up
+  }
+}
+
+bool RunScreenshot(engine::Engine& engine, ui::Stage* stage, Fonts* fonts, const ScreenshotOptions& o) {
+  Offscreen out(o.width, o.height, fonts);
+  FitStage(stage, out.viewport());
+  InputRouter router(engine.GetInput(), stage, out.viewport());
+  std::optional<ScriptFeeder> feeder;
+  if (o.script) feeder.emplace(*o.script, router);
+  for (int i = 0; i < o.frames && !engine.quitRequested(); ++i) {
+    if (feeder) feeder->Advance(o.dt);
+    engine.Step(o.dt);
+  }
+  out.Draw(stage);
+  if (!out.SavePng(o.file)) return false;
+  engine::Log::Info("render: wrote " + o.file.string() + " after " + std::to_string(o.frames) + " frames");
+  return true;
+}
+
+}  // namespace render
