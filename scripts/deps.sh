@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  nlohmann-json3-dev libsqlite3-dev tzdata
+  nlohmann-json3-dev libsqlite3-dev libbox2d-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   libtweeny-dev libsigc++-3.0-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev

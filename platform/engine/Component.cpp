@@ -67,7 +67,7 @@ bool Component::SetField(std::string_view field, const nlohmann::json& value) {
   }
   if (f->kind != FieldKind::Value) {
     Log::Error(FieldWhere(*this, field) + ": is a reference to " + f->typeName +
-               "; give it a path, value ignored");
+               (f->kind == FieldKind::ReferenceList ? "; give it paths, value ignored" : "; give it a path, value ignored"));
     return false;
   }
   if (!f->setJson) {
@@ -163,6 +163,10 @@ void Behaviour::Invoke(std::string_view name, float delay) {
   if (m == nullptr) {
     throw std::logic_error("Invoke(\"" + std::string(name) + "\"): " + typeName() +
                            " registers no method of that name (missing from DeclareMethods?)");
+  }
+  if (!m->call) {
+    throw std::logic_error("Invoke(\"" + std::string(name) + "\"): " + typeName() +
+                           "." + m->name + " takes an int argument; Invoke calls only methods without arguments");
   }
   if (destroyed()) return;
   Engine::Current().Schedule(this, Engine::CallKind::Invoke, m, {}, delay);

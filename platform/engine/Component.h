@@ -14,6 +14,8 @@ class GameObject;
 class Transform;
 struct ComponentType;
 class Engine;
+class Collider2D;
+struct Collision2D;
 
 // A part of a GameObject. Owned by its object; destroyed with it or on its own.
 class Component : public Object {
@@ -81,6 +83,18 @@ class Behaviour : public Component {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+
+  // 2D physics messages (Physics2D.h), delivered after the physics step to every behaviour
+  // of both objects whose object is active, enabled or not. `other` is the other side's
+  // collider; it is valid for the call, keep a Ref beyond it.
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  // The primary pointer went down over one of this object's colliders, and later went up
+  // (wherever it is then).
+  virtual void OnMouseDown() {}
+  virtual void OnMouseUp() {}
 
   // Calls the method registered under `name` (DeclareMethods) after `delay` seconds of
   // scaled time, in the scheduled-call pass of a later frame. Throws std::logic_error when

@@ -33,6 +33,7 @@ const char* PhaseName(FramePhase p) {
   switch (p) {
     case FramePhase::BeginFrame: return "BeginFrame";
     case FramePhase::AfterUpdate: return "AfterUpdate";
+    case FramePhase::FixedStep: return "FixedStep";
     case FramePhase::EndOfFrame: return "EndOfFrame";
   }
   return "?";
@@ -64,6 +65,7 @@ Engine::~Engine() {
   pendingStart_.clear();
   retired_.clear();
   scenes_.reset();
+  while (!extensions_.empty()) extensions_.pop_back();
   current_ = nullptr;
 }
 
@@ -142,6 +144,7 @@ void Engine::RunFixedSteps() {
       if (b == nullptr || !b->started_ || !b->isActiveAndEnabled()) continue;
       detail::Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
+    RunCallbacks(FramePhase::FixedStep);
   }
   if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 }

@@ -13,7 +13,8 @@
 //     7. Update of every started, enabled behaviour on an active object
 //     8. FramePhase::AfterUpdate callbacks (the tween manager)
 //     9. FixedUpdate in fixed steps taken from the accumulated scaled time (at most 1/3 s
-//        of catch-up per frame; a longer gap is dropped)
+//        of catch-up per frame; a longer gap is dropped); after each step's FixedUpdate
+//        pass, FramePhase::FixedStep callbacks (the 2D physics step)
 //    10. end-of-frame destruction (Destroy, and delayed Destroy that is due)
 //    11. FramePhase::EndOfFrame callbacks (the UI stage frees disposed objects)
 //    12. memory of objects destroyed so far is freed
@@ -28,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Device.h"
@@ -46,7 +48,7 @@ class Component;
 class GameObject;
 struct MethodInfo;
 
-enum class FramePhase { BeginFrame, AfterUpdate, EndOfFrame };
+enum class FramePhase { BeginFrame, AfterUpdate, FixedStep, EndOfFrame };
 
 struct EngineOptions {
   float fixedDeltaTime = 0.02f;
@@ -104,6 +106,28 @@ class Engine {
 
   // Live behaviours, for diagnostics and tests.
   size_t behaviourCount() const;
+
+  // Per-engine state of the libraries built on the engine (the 2D physics world, the
+  // sprite catalogue): made on first use as `T(Engine&)`, destroyed with the engine after
+  // its objects, in reverse order of creation.
+  template <class T>
+  T& Extension() {
+    for (const auto& e : extensions_) {
+      if (*e.type == typeid(T)) return *static_cast<T*>(e.value.get());
+    }
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    extensions_.push_back({&typeid(T), std::move(made)});
+    return ref;
+  }
+  // The extension if it was made, else nullptr.
+  template <class T>
+  T* FindExtension() const {
+    for (const auto& e : extensions_) {
+      if (*e.type == typeid(T)) return static_cast<T*>(e.value.get());
+    }
+    return nullptr;
+  }
 
  private:
   friend class GameObject;
@@ -182,6 +206,12 @@ class Engine {
   std::deque<FrameCallback> callbacks_;
   int nextCallbackId_ = 1;
   int callbackDispatchDepth_ = 0;
+
+  struct ExtensionSlot {
+    const std::type_info* type = nullptr;
+    std::shared_ptr<void> value;
+  };
+  std::vector<ExtensionSlot> extensions_;
 
   double fixedAccumulator_ = 0.0;
   bool inFrame_ = false;

@@ -43,13 +43,17 @@ template <class T>
 inline constexpr bool kIsRef = false;
 template <class U>
 inline constexpr bool kIsRef<Ref<U>> = true;
+template <class T>
+inline constexpr bool kIsRefList = false;
+template <class U>
+inline constexpr bool kIsRefList<std::vector<Ref<U>>> = true;
 
 // Defined in GameObject.h: the object itself for GameObject, else its first component of U.
 template <class U>
 Object* PickTarget(GameObject& go);
 }  // namespace detail
 
-enum class FieldKind { Value, Reference };
+enum class FieldKind { Value, Reference, ReferenceList };
 
 struct FieldInfo {
   std::string name;
@@ -66,6 +70,10 @@ struct FieldInfo {
   std::function<bool(Component&, Object* target)> setTarget;
   // What a reference to `go` means for this field: the object or one of its components.
   std::function<Object*(GameObject& go)> pick;
+  // Reference lists (`pick` and `typeName` as for a reference): the current targets, and
+  // replacing them all; false when one is not of the referenced class (nothing changes).
+  std::function<std::vector<Object*>(const Component&)> targets;
+  std::function<bool(Component&, const std::vector<Object*>&)> setTargets;
 };
 
 class FieldTable {
@@ -74,6 +82,7 @@ class FieldTable {
   FieldTable& Value(std::string name, M Owner::*member) {
     static_assert(std::is_base_of_v<Component, Owner>, "fields belong to component classes");
     static_assert(!detail::kIsRef<M>, "declare handles with Ref(), so that Instantiate remaps them");
+    static_assert(!detail::kIsRefList<M>, "declare lists of handles with Refs(), so that Instantiate remaps them");
     FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKind::Value;
@@ -116,6 +125,40 @@ class FieldTable {
     return Add(std::move(f));
   }
 
+  // A list of handles; Instantiate remaps each entry like a single reference.
+  template <class U, class Owner>
+  FieldTable& Refs(std::string name, std::vector<engine::Ref<U>> Owner::*member) {
+    static_assert(std::is_base_of_v<Component, Owner>, "fields belong to component classes");
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldKind::ReferenceList;
+    f.typeName = detail::Demangle(typeid(U).name());
+    f.copy = [member](Component& dst, const Component& src) {
+      static_cast<Owner&>(dst).*member = static_cast<const Owner&>(src).*member;
+    };
+    f.targets = [member](const Component& c) {
+      std::vector<Object*> out;
+      for (const auto& r : static_cast<const Owner&>(c).*member) out.push_back(r.get());
+      return out;
+    };
+    f.setTargets = [member](Component& c, const std::vector<Object*>& targets) {
+      std::vector<engine::Ref<U>> refs;
+      for (Object* t : targets) {
+        if (t == nullptr) {
+          refs.emplace_back();
+          continue;
+        }
+        U* typed = dynamic_cast<U*>(t);
+        if (typed == nullptr) return false;
+        refs.emplace_back(typed);
+      }
+      static_cast<Owner&>(c).*member = std::move(refs);
+      return true;
+    };
+    f.pick = [](GameObject& go) { return detail::PickTarget<U>(go); };
+    return Add(std::move(f));
+  }
+
   const std::vector<FieldInfo>& fields() const { return fields_; }
   const FieldInfo* Find(std::string_view name) const;
 
@@ -126,17 +169,31 @@ class FieldTable {
 
 struct MethodInfo {
   std::string name;
-  std::function<void(Behaviour&)> call;
+  std::function<void(Behaviour&)> call;          // set for a method without arguments
+  std::function<void(Behaviour&, int)> callInt;  // set for a method taking one int
 };
 
-// Methods of a behaviour class callable by name (Invoke).
+// Methods of a behaviour class callable by name (Invoke, UI button bindings).
 class MethodTable {
  public:
   template <class Owner>
   MethodTable& Add(std::string name, void (Owner::*method)()) {
     static_assert(std::is_base_of_v<Behaviour, Owner>, "methods belong to behaviour classes");
-    return Add(MethodInfo{std::move(name),
-                          [method](Behaviour& b) { (static_cast<Owner&>(b).*method)(); }});
+    MethodInfo m;
+    m.name = std::move(name);
+    m.call = [method](Behaviour& b) { (static_cast<Owner&>(b).*method)(); };
+    return Add(std::move(m));
+  }
+
+  // A method taking one int (bound by name to a UI button with an int argument). Invoke
+  // cannot call it.
+  template <class Owner>
+  MethodTable& Add(std::string name, void (Owner::*method)(int)) {
+    static_assert(std::is_base_of_v<Behaviour, Owner>, "methods belong to behaviour classes");
+    MethodInfo m;
+    m.name = std::move(name);
+    m.callInt = [method](Behaviour& b, int arg) { (static_cast<Owner&>(b).*method)(arg); };
+    return Add(std::move(m));
   }
 
   const std::vector<MethodInfo>& methods() const { return methods_; }

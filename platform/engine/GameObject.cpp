@@ -365,6 +365,15 @@ struct CloneContext {
     for (auto [from, to] : pairs) {
       for (const FieldInfo& f : from->type().fields.fields()) {
         f.copy(*to, *from);
+        if (f.kind == FieldKind::ReferenceList) {
+          std::vector<Object*> targets = f.targets(*to);
+          for (Object*& t : targets) {
+            auto it = map.find(t);
+            if (it != map.end()) t = it->second;
+          }
+          f.setTargets(*to, targets);
+          continue;
+        }
         if (f.kind != FieldKind::Reference) continue;
         auto it = map.find(f.target(*to));
         if (it != map.end()) f.setTarget(*to, it->second);
