@@ -63,6 +63,13 @@ void Canvas::FillPolygon(std::span<const ui::Vec2> corners, ui::Color color) {
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+void Canvas::FillQuadBlend(const std::array<ui::Vec2, 4>& corners, const std::array<ui::Color, 4>& colors) {
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = Vertex(corners[static_cast<size_t>(i)], ToSdl(colors[static_cast<size_t>(i)]));
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
 const Canvas::CachedText* Canvas::Text(const TextLine& line, int pixelSize) {
   std::string key = line.text;
   key += '\0';

@@ -32,6 +32,7 @@ class Canvas : public Painter {
   void End();
 
   void FillPolygon(std::span<const ui::Vec2> corners, ui::Color color) override;
+  void FillQuadBlend(const std::array<ui::Vec2, 4>& corners, const std::array<ui::Color, 4>& colors) override;
   void DrawText(const TextLine& line) override;
   void PushClip(const ui::Rect& rect) override;
   void PopClip() override;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "render/SceneDrawing.h"
 #include "render/UiDrawing.h"
 #include "ui/Stage.h"
 
@@ -18,6 +19,7 @@ void DrawFrame(Canvas& canvas, const Viewport& vp, const ui::Stage* stage, const
                         static_cast<float>(vp.screenWidth()), static_cast<float>(vp.screenHeight())};
   canvas.FillQuad(Corners(Affine{}, screen), colors.background);
   canvas.PushClip(screen);
+  DrawLevelScene(vp, canvas);
   if (stage != nullptr) DrawStage(*stage, vp.StageToTarget(), canvas);
   canvas.PopClip();
   canvas.End();

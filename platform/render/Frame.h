@@ -25,7 +25,8 @@ struct FrameColors {
 };
 
 // Draws one frame of whatever the engine and the stage hold now: the letterbox bars, the
-// screen's background, the level scene, then the UI tree over it. `stage` may be nullptr.
+// screen's background, the level scene of the live engine (if any), then the UI tree over
+// it. `stage` may be nullptr.
 void DrawFrame(Canvas& canvas, const Viewport& viewport, const ui::Stage* stage, const FrameColors& colors = {});
 
 // A frame drawn in memory with the software renderer: no display needed.

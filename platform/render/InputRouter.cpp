@@ -89,8 +89,8 @@ void InputRouter::TypeText(std::string_view utf8) {
 
 void InputRouter::Feed(const engine::InputScriptEvent& e) {
   using Op = engine::InputScriptEvent::Op;
-  const float x = e.x + static_cast<float>(viewport_.screenX());
-  const float y = e.y + static_cast<float>(viewport_.screenY());
+  const engine::Float2 t = viewport_.ScreenToTarget(e.x, e.y);
+  const float x = t.x, y = t.y;
   switch (e.op) {
     case Op::Down: MouseDown(x, y); break;
     case Op::Move: MouseMove(x, y); break;

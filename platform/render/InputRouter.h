@@ -19,8 +19,8 @@ namespace render {
 // Carries input from the window (or a script standing in for it) to the game: the mouse
 // is the primary pointer and touch 0 of engine::Input, and touch 0 of the UI stage; keys
 // go by name; typed text goes to the focused text input. Positions come in target pixels
-// and are mapped by the viewport (screen pixels for engine::Input, stage units for the
-// stage). Call it between frames, never from inside Engine::Step.
+// and are mapped by the viewport (screen pixels, y up, for engine::Input; stage units for
+// the stage). Call it between frames, never from inside Engine::Step.
 class InputRouter {
  public:
   // `stage` may be nullptr (no UI).
@@ -41,8 +41,9 @@ class InputRouter {
   // Typed text for the focused text input, if any.
   void TypeText(std::string_view utf8);
 
-  // A line of an input script: positions are screen pixels. Pointer lines act as the
-  // mouse does (touch 0 included), so a script plays like a person at the window.
+  // A line of an input script: positions are screen pixels (y up, as engine::Input has
+  // them). Pointer lines act as the mouse does (touch 0 included), so a script plays like
+  // a person at the window.
   void Feed(const engine::InputScriptEvent& event);
   // A window event; returns false for one it does not handle.
   bool Handle(const SDL_Event& event);

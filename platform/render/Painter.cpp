@@ -22,6 +22,12 @@ ui::Rect Bounds(const Affine& m, const ui::Rect& local) {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
+void Painter::FillQuadBlend(const std::array<ui::Vec2, 4>& corners, const std::array<ui::Color, 4>& colors) {
+  ui::Color m{0.f, 0.f, 0.f, 0.f};
+  for (const auto& c : colors) m = {m.r + c.r / 4.f, m.g + c.g / 4.f, m.b + c.b / 4.f, m.a + c.a / 4.f};
+  FillQuad(corners, m);
+}
+
 ui::Color Grey(ui::Color c) {
   const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
   return {l, l, l, c.a};

@@ -55,6 +55,9 @@ class Painter {
   virtual void PushClip(const ui::Rect& rect) = 0;
   virtual void PopClip() = 0;
 
+  // A quad whose colour blends between its corners'. The default fills it with their mean.
+  virtual void FillQuadBlend(const std::array<ui::Vec2, 4>& corners, const std::array<ui::Color, 4>& colors);
+
   void FillQuad(const std::array<ui::Vec2, 4>& corners, ui::Color color) { FillPolygon(corners, color); }
 };
 

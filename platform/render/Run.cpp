@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "render/InputRouter.h"
@@ -13,7 +14,11 @@ namespace render {
 
 namespace {
 
-void FitStage(ui::Stage* stage, const Viewport& vp) {
+// The engine's screen and the stage take the picture's size.
+void FitScreen(ui::Stage* stage, const Viewport& vp) {
+  if (engine::Screen::width() != vp.screenWidth() || engine::Screen::height() != vp.screenHeight()) {
+    engine::Screen::SetSize(vp.screenWidth(), vp.screenHeight());
+  }
   if (stage == nullptr) return;
   const auto w = static_cast<float>(vp.screenWidth()), h = static_cast<float>(vp.screenHeight());
   if (stage->screenSize() != ui::Vec2{w, h}) stage->SetScreenSize(w, h);
@@ -35,12 +40,12 @@ void RunWindow(engine::Engine& engine, ui::Stage* stage, Window& window, int fra
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFrameRate));
   InputRouter router(engine.GetInput(), stage, window.viewport());
-  FitStage(stage, window.viewport());
+  FitScreen(stage, window.viewport());
   auto last = Clock::now();
   auto next = last + period;
   for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
     if (!window.PumpEvents(router)) break;
-    FitStage(stage, window.viewport());
+    FitScreen(stage, window.viewport());
     auto now = Clock::now();
     engine.Step(std::chrono::duration<float>(now - last).count());
     last = now;
@@ -53,7 +58,7 @@ void RunWindow(engine::Engine& engine, ui::Stage* stage, Window& window, int fra
 
 bool RunScreenshot(engine::Engine& engine, ui::Stage* stage, Fonts* fonts, const ScreenshotOptions& o) {
   Offscreen out(o.width, o.height, fonts);
-  FitStage(stage, out.viewport());
+  FitScreen(stage, out.viewport());
   InputRouter router(engine.GetInput(), stage, out.viewport());
   std::optional<ScriptFeeder> feeder;
   if (o.script) feeder.emplace(*o.script, router);

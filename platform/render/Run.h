@@ -23,7 +23,7 @@ inline constexpr int kFrameRate = 60;
 // Runs the game in the window in real time: each frame handles the window's events,
 // steps the engine by the time that really passed and draws. Stops when the window is
 // closed, the engine is asked to quit, or after `frames` frames (< 0: no limit). The
-// stage's screen size follows the window. `stage` may be nullptr.
+// engine's Screen and the stage's screen size follow the window. `stage` may be nullptr.
 void RunWindow(engine::Engine& engine, ui::Stage* stage, Window& window, int frames = -1);
 
 struct ScreenshotOptions {

@@ -8,11 +8,13 @@ namespace render {
 
 // Where the picture of the design aspect sits in a target (a window or an offscreen
 // surface) of some pixel size, and the one place that maps between the spaces:
-//   target pixels  the window's (or surface's) own, letterbox bars included
-//   screen pixels  the picture's, origin at its top-left: what engine::Input and the
-//                  camera see, and what the UI stage's screen size is
-//   stage units    the UI root's space: screen pixels divided by the content scale
-// x points right and y down in all three.
+//   target pixels  the window's (or surface's) own, letterbox bars included; y down
+//   screen pixels  the picture's, origin at its bottom-left and y up: what engine::Input,
+//                  the camera and the in-level canvases take; its size is the engine's
+//                  Screen size and the UI stage's screen size
+//   stage units    the UI root's space: origin at the picture's top-left, y down, pixels
+//                  divided by the content scale
+// x points right in all three.
 class Viewport {
  public:
   static constexpr float kDesignWidth = 1080.f;
@@ -33,18 +35,18 @@ class Viewport {
   float contentScale() const { return scale_; }
 
   engine::Float2 TargetToScreen(float x, float y) const {
-    return {x - static_cast<float>(screenX_), y - static_cast<float>(screenY_)};
+    return {x - static_cast<float>(screenX_), static_cast<float>(screenY_ + screenH_) - y};
+  }
+  engine::Float2 ScreenToTarget(float x, float y) const {
+    return {x + static_cast<float>(screenX_), static_cast<float>(screenY_ + screenH_) - y};
   }
   ui::Vec2 TargetToStage(float x, float y) const {
-    const engine::Float2 s = TargetToScreen(x, y);
-    return {s.x / scale_, s.y / scale_};
+    return {(x - static_cast<float>(screenX_)) / scale_, (y - static_cast<float>(screenY_)) / scale_};
   }
   // Stage units -> target pixels, as a map for drawing.
   Affine StageToTarget() const {
     return {scale_, 0.f, 0.f, scale_, static_cast<float>(screenX_), static_cast<float>(screenY_)};
   }
-  // Screen pixels -> target pixels.
-  Affine ScreenToTarget() const { return Affine::Translate(static_cast<float>(screenX_), static_cast<float>(screenY_)); }
 
   // The window size that shows the design aspect at the largest scale that fits in an
   // area (a display's usable bounds), in whole pixels.
