@@ -102,7 +102,10 @@ void DrawSprite(const engine::SpriteRenderer& sr, const Affine& world, Painter& 
   const Affine m = world * ObjectToWorld(*sr.transform());
   const ui::Color fill = Mul(sprite.color, sr.color);
   p.FillQuad(Corners(m, {-w / 2.f, -h / 2.f, w, h}), fill);
-  BoxCaption(p, m * kFlipY, w, h, sprite.name, fill);
+  // The name stays upright and unstretched whatever the object's rotation and scale.
+  const ui::Rect box = Bounds(m, {-w / 2.f, -h / 2.f, w, h});
+  BoxCaption(p, Affine::Translate(box.x + box.width / 2.f, box.y + box.height / 2.f), box.width, box.height,
+             sprite.name, fill);
 }
 
 void DrawTextMesh(const engine::TextMesh& tm, const Affine& world, Painter& p) {
