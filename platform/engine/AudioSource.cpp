@@ -58,6 +58,10 @@ void AudioSource::SetGlobalPause(bool paused) {
 void AudioSource::SetBackend(AudioBackend* backend) { g_backend = backend; }
 AudioBackend* AudioSource::Backend() { return g_backend; }
 
+void AudioSource::BeginDestroy() {
+  if (g_backend != nullptr) g_backend->OnSourceGone(*this);
+}
+
 AudioSource::~AudioSource() {
   if (g_backend != nullptr) g_backend->OnSourceGone(*this);
 }

@@ -92,6 +92,8 @@ class AudioSource : public Component {
   void Record(AudioEvent::Kind kind, const AudioClipRef& c, float vol);
   std::string SourceName() const;
 
+  void BeginDestroy() override;
+
   float pitch_ = 1.f;
   bool playing_ = false;
   bool paused_ = false;

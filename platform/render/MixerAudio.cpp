@@ -40,8 +40,11 @@ int MixerAudio::Volume(float v) { return static_cast<int>(std::lround(std::clamp
 Mix_Chunk* MixerAudio::ChunkFile(const std::filesystem::path& file) {
   const std::string key = file.string();
   if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
-  Mix_Chunk* c = Mix_LoadWAV(key.c_str());
+  // The file is closed here rather than by the mixer, which leaks it when decoding fails.
+  SDL_RWops* rw = SDL_RWFromFile(key.c_str(), "rb");
+  Mix_Chunk* c = rw != nullptr ? Mix_LoadWAV_RW(rw, 0) : nullptr;
   if (c == nullptr) engine::Log::Warning("render: cannot play " + key + " (" + Mix_GetError() + "); skipped");
+  if (rw != nullptr) SDL_RWclose(rw);
   chunks_[key] = c;
   return c;
 }
