@@ -104,7 +104,9 @@ std::optional<Options> Parse(int argc, char** argv) {
 
 // The real-time loop without a window: one Step per 1/60 s, each given the time that
 // really passed.
-void RunRealTime(engine::Engine& e, int frames) {
+void RunRealTime(engine::Engine& e, int frames, const std::optional<engine::InputScript>& script) {
+  std::optional<engine::InputScriptPlayer> player;
+  if (script) player.emplace(*script, e.GetInput());
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / kFrameRate));
@@ -113,7 +115,9 @@ void RunRealTime(engine::Engine& e, int frames) {
   for (int i = 0; i < frames && !e.quitRequested(); ++i) {
     std::this_thread::sleep_until(next);
     auto now = Clock::now();
-    e.Step(std::chrono::duration<float>(now - last).count());
+    const float dt = std::chrono::duration<float>(now - last).count();
+    if (player) player->Advance(dt);
+    e.Step(dt);
     last = now;
     next += period;
     if (next < now) next = now + period;  // fell behind: do not try to catch up
@@ -191,7 +195,7 @@ int Run(const Options& options) {
       stage.SetSoundPlayer(nullptr);
     } else {
       engine::Log::Info("brainteaser: running without a window");
-      RunRealTime(e, options.frames);
+      RunRealTime(e, options.frames, script);
     }
   }
   e.Quit();

@@ -12,7 +12,8 @@ namespace render {
 // Draws the UI tree as it is now, in drawing order (each component's children are kept in
 // sorting order, then child order), with position, pivot, scale, skew, rotation, alpha,
 // visibility (controller pages and groups included), grey for grayed objects and the
-// clipping of components that clip (lists). Nothing is drawn with a picture:
+// clipping of components that clip (lists; to their bounds on the target, so a rotated
+// list clips to the upright box around it). Nothing is drawn with a picture:
 //   image        a box of its colour, with its name when it is small and nothing beside
 //                it says what it is
 //   graph        its rectangle (fill and line) or ellipse

@@ -78,6 +78,15 @@ TEST_F(DrawTest, TextsAreWrittenWhereTheirAlignmentPutsThem) {
   EXPECT_GT(Marked(out, 340, 1500, 740, 1650, 0x30A050), 300) << "button title";
   // A small image says what it is: its name is written on it.
   EXPECT_GT(Marked(out, 740, 440, 860, 560, 0xFFC020), 30) << "image caption";
+
+  // Turned a quarter about its middle, the title runs down the screen.
+  auto* t = Child("title");
+  t->SetPivot(0.5f, 0.5f);
+  t->SetRotation(90.f);
+  Draw();
+  const int column = Marked(out, 490, 400, 590, 1100, kBackground);
+  EXPECT_GT(column, 2000) << "the turned title";
+  EXPECT_LT(Marked(out, 0, 700, 480, 800, kBackground), 50) << "nothing left of the row it had";
 }
 
 TEST_F(DrawTest, ChangesShowInTheNextFrame) {
