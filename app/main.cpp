@@ -14,6 +14,7 @@
 #include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "render/Fonts.h"
+#include "render/InputRouter.h"
 #include "render/MixerAudio.h"
 #include "render/Run.h"
 #include "render/Window.h"
@@ -103,10 +104,11 @@ std::optional<Options> Parse(int argc, char** argv) {
 }
 
 // The real-time loop without a window: one Step per 1/60 s, each given the time that
-// really passed.
-void RunRealTime(engine::Engine& e, int frames, const std::optional<engine::InputScript>& script) {
-  std::optional<engine::InputScriptPlayer> player;
-  if (script) player.emplace(*script, e.GetInput());
+// really passed, the script fed as at the window.
+void RunRealTime(engine::Engine& e, ui::Stage& stage, int frames, const std::optional<engine::InputScript>& script) {
+  render::InputRouter router(e.GetInput(), &stage, render::Viewport(1080, 1920));
+  std::optional<render::ScriptFeeder> player;
+  if (script) player.emplace(*script, router);
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / kFrameRate));
@@ -121,16 +123,6 @@ void RunRealTime(engine::Engine& e, int frames, const std::optional<engine::Inpu
     last = now;
     next += period;
     if (next < now) next = now + period;  // fell behind: do not try to catch up
-  }
-}
-
-// Headless, feeding the input script (if any) before each frame as the window would.
-void RunHeadless(engine::Engine& e, int frames, const std::optional<engine::InputScript>& script) {
-  std::optional<engine::InputScriptPlayer> player;
-  if (script) player.emplace(*script, e.GetInput());
-  for (int i = 0; i < frames && !e.quitRequested(); ++i) {
-    if (player) player->Advance(1.0 / kFrameRate);
-    e.Step(1.f / kFrameRate);
   }
 }
 
@@ -183,7 +175,7 @@ int Run(const Options& options) {
     so.script = std::move(script);
     if (!render::RunScreenshot(e, &stage, &fonts, so)) rc = 1;
   } else if (options.headless) {
-    RunHeadless(e, options.frames, script);
+    render::RunHeadless(e, &stage, options.frames, script ? &*script : nullptr);
   } else {
     render::Fonts fonts;
     if (auto window = render::Window::Open("brainteaser", &fonts)) {
@@ -195,7 +187,7 @@ int Run(const Options& options) {
       stage.SetSoundPlayer(nullptr);
     } else {
       engine::Log::Info("brainteaser: running without a window");
-      RunRealTime(e, options.frames, script);
+      RunRealTime(e, stage, options.frames, script);
     }
   }
   e.Quit();

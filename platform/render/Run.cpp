@@ -56,16 +56,30 @@ void RunWindow(engine::Engine& engine, ui::Stage* stage, Window& window, int fra
   }
 }
 
+namespace {
+
+void RunFrames(engine::Engine& engine, ui::Stage* stage, const Viewport& vp, int frames,
+               const engine::InputScript* script, float dt) {
+  FitScreen(stage, vp);
+  InputRouter router(engine.GetInput(), stage, vp);
+  std::optional<ScriptFeeder> feeder;
+  if (script != nullptr) feeder.emplace(*script, router);
+  for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+    if (feeder) feeder->Advance(dt);
+    engine.Step(dt);
+  }
+}
+
+}  // namespace
+
+void RunHeadless(engine::Engine& engine, ui::Stage* stage, int frames, const engine::InputScript* script, float dt) {
+  RunFrames(engine, stage, Viewport(static_cast<int>(Viewport::kDesignWidth), static_cast<int>(Viewport::kDesignHeight)),
+            frames, script, dt);
+}
+
 bool RunScreenshot(engine::Engine& engine, ui::Stage* stage, Fonts* fonts, const ScreenshotOptions& o) {
   Offscreen out(o.width, o.height, fonts);
-  FitScreen(stage, out.viewport());
-  InputRouter router(engine.GetInput(), stage, out.viewport());
-  std::optional<ScriptFeeder> feeder;
-  if (o.script) feeder.emplace(*o.script, router);
-  for (int i = 0; i < o.frames && !engine.quitRequested(); ++i) {
-    if (feeder) feeder->Advance(o.dt);
-    engine.Step(o.dt);
-  }
+  RunFrames(engine, stage, out.viewport(), o.frames, o.script ? &*o.script : nullptr, o.dt);
   out.Draw(stage);
   if (!out.SavePng(o.file)) return false;
   engine::Log::Info("render: wrote " + o.file.string() + " after " + std::to_string(o.frames) + " frames");

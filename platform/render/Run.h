@@ -26,6 +26,12 @@ inline constexpr int kFrameRate = 60;
 // engine's Screen and the stage's screen size follow the window. `stage` may be nullptr.
 void RunWindow(engine::Engine& engine, ui::Stage* stage, Window& window, int frames = -1);
 
+// Runs `frames` frames of `dt` without drawing, on a screen of the design size, feeding
+// the script (may be nullptr) as a player at the window would: pointer lines reach the UI
+// stage as touches too. Stops early when the engine is asked to quit.
+void RunHeadless(engine::Engine& engine, ui::Stage* stage, int frames, const engine::InputScript* script,
+                 float dt = 1.f / kFrameRate);
+
 struct ScreenshotOptions {
   std::filesystem::path file;
   int frames = 1;

@@ -156,6 +156,23 @@ TEST_F(SceneDrawTest, ScreenshotRunsTheFramesWithTheScriptAndWritesThePicture) {
   ui::Package::RemoveAllPackages();
 }
 
+TEST_F(SceneDrawTest, HeadlessRunsFeedTheScriptToTheStageToo) {
+  ui::Package::SetAssetsRoot(BT_SOURCE_DIR "/tests/render/data");
+  ui::Package::AddPackage("ui/Draw");
+  ui::Stage stage;
+  auto* button = ui::Package::CreateObject("Draw", "OkButton");
+  button->SetXY(340, 1500);
+  stage.root()->AddChild(button);
+  int clicks = 0;
+  button->onClick().Add([&] { ++clicks; });
+  const auto script = engine::InputScript::Parse("0.1 down 540 345\n0.2 up 540 345\n0.3 key Escape\n");
+  render::RunHeadless(*engine, &stage, 30, &script);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(engine->GetTime().frameCount(), 30);
+  EXPECT_EQ(engine->GetInput().MousePosition(), (engine::Float2{540, 345}));
+  ui::Package::RemoveAllPackages();
+}
+
 TEST_F(SceneDrawTest, AnUnwritablePictureIsReported) {
   render::ScreenshotOptions o;
   o.file = "/nonexistent-dir/shot.png";
