@@ -67,7 +67,8 @@ void Fonts::Open(std::vector<std::filesystem::path> files) {
         "render: no font file found (install fonts-dejavu-core); text is drawn as boxes");
     return;
   }
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+  // Counted by the font library: each Fonts starts it once and ends it once.
+  if (TTF_Init() != 0) {
     engine::Log::Warning(std::string("render: the font library did not start (") + TTF_GetError() +
                          "); text is drawn as boxes");
     return;
@@ -77,7 +78,9 @@ void Fonts::Open(std::vector<std::filesystem::path> files) {
 }
 
 Fonts::~Fonts() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  for (auto& [key, font] : open_) {
+    if (font != nullptr) TTF_CloseFont(font);
+  }
   if (ttfStarted_) TTF_Quit();
 }
 

@@ -134,6 +134,11 @@ TEST_F(DrawTest, TextWithoutAFontIsDrawnAsBoxes) {
   render::Offscreen bare(1080, 1920, &none);
   bare.Draw(&stage);
   EXPECT_GT(Marked(bare, 0, 700, 1080, 800, kBackground), 2000) << "the title still shows";
+
+  // Another set of fonts coming and going leaves the fixture's working.
+  { render::Fonts other; }
+  Draw();
+  EXPECT_GT(Marked(out, 0, 700, 1080, 800, kBackground), 2000);
 }
 
 }  // namespace
