@@ -18,7 +18,6 @@
 #include "render/MixerAudio.h"
 #include "render/Run.h"
 #include "render/Window.h"
-#include "tween/Manager.h"
 #include "ui/Package.h"
 #include "ui/Stage.h"
 
@@ -126,31 +125,6 @@ void RunRealTime(engine::Engine& e, ui::Stage& stage, int frames, const std::opt
   }
 }
 
-// The UI stage and the tweens advance with the engine's frame; the stage frees what was
-// disposed at the end of it.
-class FrameHooks {
- public:
-  FrameHooks(engine::Engine& e, ui::Stage& stage) : engine_(e) {
-    after_ = e.AddFrameCallback(engine::FramePhase::AfterUpdate, [&e, &stage] {
-      const engine::Time& t = e.GetTime();
-      tween::Manager::Default().Update(t.deltaTime(), t.unscaledDeltaTime());
-      stage.Update(t.deltaTime());
-    });
-    end_ = e.AddFrameCallback(engine::FramePhase::EndOfFrame, [&stage] { stage.EndFrame(); });
-  }
-  ~FrameHooks() {
-    engine_.RemoveFrameCallback(after_);
-    engine_.RemoveFrameCallback(end_);
-  }
-  FrameHooks(const FrameHooks&) = delete;
-  FrameHooks& operator=(const FrameHooks&) = delete;
-
- private:
-  engine::Engine& engine_;
-  int after_ = 0;
-  int end_ = 0;
-};
-
 int Run(const Options& options) {
   std::optional<engine::InputScript> script;
   if (!options.input.empty()) {
@@ -163,8 +137,9 @@ int Run(const Options& options) {
   engine::Engine e(std::move(eo));
   engine::AudioClips::SetRoot(options.assets / "audio");
   ui::Package::SetAssetsRoot(options.assets);
+  // The stage the window draws and feeds. The game's start-up ties it (and the tweens) to
+  // the engine's frame (Orvane::LibraryFrame).
   ui::Stage stage;
-  FrameHooks hooks(e, stage);
 
   int rc = 0;
   if (!options.screenshot.empty()) {

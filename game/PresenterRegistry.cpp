@@ -1,6 +1,12 @@
 #include "game/PresenterRegistry.h"
 
+#include "economy/CalcPresenter.h"
+#include "economy/RewardPresenter.h"
 #include "framework/SPresenter.h"
+#include "game/CoreDataPresenter.h"
+#include "game/GamePresenter.h"
+#include "game/LevelPresenter.h"
+#include "sdk/AdSdkPresenter.h"
 
 namespace {
 
@@ -17,6 +23,13 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
   // MysteryItemPresenter, BlindboxPresenter, SkinChipPresenter, XRedeemPresenter,
   // LevelPresenter, GamePresenter, CalcPresenter, NewbieTaskPresenter, LuckyBoxPresenter,
   // BadgePresenter, EvaluatePresenter, AwardPresenter.
-  static const std::vector<Orvane::PresenterRegistration> table = {};
+  static const std::vector<Orvane::PresenterRegistration> table = {
+      Entry<GameSdk::AdSdkPresenter>(),
+      Entry<CoreDataPresenter>(),
+      Entry<Reward::RewardPresenter>(),
+      Entry<LevelPresenter>(),
+      Entry<GamePresenter>(),
+      Entry<CalcPresenter>(),
+  };
   return table;
 }

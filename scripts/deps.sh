@@ -4,9 +4,10 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  nlohmann-json3-dev libsqlite3-dev libbox2d-dev tzdata
+  nlohmann-json3-dev libsqlite3-dev libssl-dev libbox2d-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   libtweeny-dev libsigc++-3.0-dev
+  libcurl4-openssl-dev ca-certificates libcpp-httplib-dev libstb-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core fonts-wqy-microhei
 )

@@ -17,6 +17,8 @@ struct FrameworkFixture {
                             int32_t zoneOffset = 0) {
     engine::EngineOptions options;
     options.dataDir = dataDir;
+    // The game's presenters read the shipped configuration texts at start-up.
+    options.assetsDir = BT_ASSETS_DIR;
     options.device.SetFixedZone(zoneOffset);
     engine = std::make_unique<engine::Engine>(std::move(options));
     SetNow(nowMs);

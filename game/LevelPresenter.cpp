@@ -1,0 +1,42 @@
+#include "game/LevelPresenter.h"
+
+#include "game/CoreDataPresenter.h"
+
+void LevelPresenter::OnInit() {
+  option = &Orvane::SDataManager::GetOption<LevelPresenterData>();
+  data = &option->data;
+}
+
+void LevelPresenter::SetIsDone(bool value) {
+  data->isDone = value;
+  Save();
+}
+
+void LevelPresenter::SetLevelNum(int value) {
+  data->levelNum = value;
+  Save();
+}
+
+void LevelPresenter::SetLevelIndex(int value) {
+  data->levelIndex = value;
+  Save();
+}
+
+void LevelPresenter::SetLevelID(int value) {
+  data->levelId = value;
+  Save();
+}
+
+void LevelPresenter::SetWasShowTip(bool value) {
+  data->wasShowTip = value;
+  Save();
+}
+
+bool LevelPresenter::IsPrizeLevel(int levelNum, int chestGetLevel) {
+  int remainder = chestGetLevel == 0 ? levelNum : levelNum % chestGetLevel;
+  return remainder == 0;
+}
+
+bool LevelPresenter::isPrizeLevel() const {
+  return IsPrizeLevel(data->levelNum, CoreDataPresenter::GameCoreConfig().chestGetLevel);
+}
