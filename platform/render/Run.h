@@ -16,6 +16,7 @@ class Stage;
 namespace render {
 
 class Fonts;
+class InputRouter;
 class Window;
 
 inline constexpr int kFrameRate = 60;
@@ -50,7 +51,7 @@ bool RunScreenshot(engine::Engine& engine, ui::Stage* stage, Fonts* fonts, const
 // Advance(dt) before each Engine::Step(dt).
 class ScriptFeeder {
  public:
-  ScriptFeeder(const engine::InputScript& script, class InputRouter& router) : script_(script), router_(router) {}
+  ScriptFeeder(const engine::InputScript& script, InputRouter& router) : script_(script), router_(router) {}
   void Advance(double dt);
   bool finished() const { return next_ >= script_.events.size(); }
 
