@@ -8,14 +8,24 @@
 #include <string>
 #include <thread>
 
+#include "engine/AudioSource.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
+#include "engine/InputScript.h"
 #include "engine/Log.h"
+#include "render/Fonts.h"
+#include "render/InputRouter.h"
+#include "render/MixerAudio.h"
+#include "render/Run.h"
+#include "render/Window.h"
+#include "ui/Package.h"
+#include "ui/Stage.h"
 
 namespace {
 
-constexpr int kFrameRate = 60;
-// Without --frames, the program runs about one second of frames.
+constexpr int kFrameRate = render::kFrameRate;
+// Without --frames, a run without a window lasts about one second of frames; a window
+// stays until it is closed.
 constexpr int kDefaultFrames = kFrameRate;
 
 void PrintHelp() {
@@ -24,6 +34,8 @@ void PrintHelp() {
       "  --help            show this text\n"
       "  --headless        run without a window\n"
       "  --frames N        stop after N frames\n"
+      "  --screenshot FILE draw offscreen after the frames and write the picture as PNG\n"
+      "  --input FILE      feed an input script (see docs/input-scripts.md) as the frames run\n"
       "  --data-dir DIR    where saves live (default $XDG_DATA_HOME/brainteaser)\n"
       "  --assets DIR      the authored data folder");
 }
@@ -32,6 +44,9 @@ struct Options {
   bool help = false;
   bool headless = false;
   int frames = kDefaultFrames;
+  bool framesGiven = false;
+  std::filesystem::path screenshot;
+  std::filesystem::path input;
   std::filesystem::path dataDir;
   std::filesystem::path assets = BT_ASSETS_DIR;
 };
@@ -62,6 +77,15 @@ std::optional<Options> Parse(int argc, char** argv) {
         return std::nullopt;
       }
       o.frames = static_cast<int>(n);
+      o.framesGiven = true;
+    } else if (std::strcmp(a, "--screenshot") == 0) {
+      const char* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      o.screenshot = v;
+    } else if (std::strcmp(a, "--input") == 0) {
+      const char* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      o.input = v;
     } else if (std::strcmp(a, "--data-dir") == 0) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
@@ -78,8 +102,12 @@ std::optional<Options> Parse(int argc, char** argv) {
   return o;
 }
 
-// The real-time loop: one Step per 1/60 s, each given the time that really passed.
-void RunRealTime(engine::Engine& e, int frames) {
+// The real-time loop without a window: one Step per 1/60 s, each given the time that
+// really passed, the script fed as at the window.
+void RunRealTime(engine::Engine& e, ui::Stage& stage, int frames, const std::optional<engine::InputScript>& script) {
+  render::InputRouter router(e.GetInput(), &stage, render::Viewport(1080, 1920));
+  std::optional<render::ScriptFeeder> player;
+  if (script) player.emplace(*script, router);
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / kFrameRate));
@@ -88,15 +116,57 @@ void RunRealTime(engine::Engine& e, int frames) {
   for (int i = 0; i < frames && !e.quitRequested(); ++i) {
     std::this_thread::sleep_until(next);
     auto now = Clock::now();
-    e.Step(std::chrono::duration<float>(now - last).count());
+    const float dt = std::chrono::duration<float>(now - last).count();
+    if (player) player->Advance(dt);
+    e.Step(dt);
     last = now;
     next += period;
     if (next < now) next = now + period;  // fell behind: do not try to catch up
   }
 }
 
-void RunHeadless(engine::Engine& e, int frames) {
-  for (int i = 0; i < frames && !e.quitRequested(); ++i) e.Step(1.f / kFrameRate);
+int Run(const Options& options) {
+  std::optional<engine::InputScript> script;
+  if (!options.input.empty()) {
+    script = engine::InputScript::Load(options.input);
+    if (!script) return 2;  // Load logged why
+  }
+  engine::EngineOptions eo;
+  eo.assetsDir = options.assets;
+  eo.dataDir = engine::PrepareDataDir("brainteaser", options.dataDir);
+  engine::Engine e(std::move(eo));
+  engine::AudioClips::SetRoot(options.assets / "audio");
+  ui::Package::SetAssetsRoot(options.assets);
+  // The stage the window draws and feeds. The game's start-up ties it (and the tweens) to
+  // the engine's frame (Orvane::LibraryFrame).
+  ui::Stage stage;
+
+  int rc = 0;
+  if (!options.screenshot.empty()) {
+    render::Fonts fonts;
+    render::ScreenshotOptions so;
+    so.file = options.screenshot;
+    so.frames = options.frames;
+    so.script = std::move(script);
+    if (!render::RunScreenshot(e, &stage, &fonts, so)) rc = 1;
+  } else if (options.headless) {
+    render::RunHeadless(e, &stage, options.frames, script ? &*script : nullptr);
+  } else {
+    render::Fonts fonts;
+    if (auto window = render::Window::Open("brainteaser", &fonts)) {
+      render::MixerAudio audio(options.assets / "audio");
+      stage.SetSoundPlayer([&audio, root = options.assets](const std::string& file, float volume) {
+        audio.PlayFile(root, file, volume);
+      });
+      render::RunWindow(e, &stage, *window, options.framesGiven ? options.frames : -1);
+      stage.SetSoundPlayer(nullptr);
+    } else {
+      engine::Log::Info("brainteaser: running without a window");
+      RunRealTime(e, stage, options.frames, script);
+    }
+  }
+  e.Quit();
+  return rc;
 }
 
 }  // namespace
@@ -109,20 +179,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    engine::EngineOptions eo;
-    eo.assetsDir = options->assets;
-    eo.dataDir = engine::PrepareDataDir("brainteaser", options->dataDir);
-    engine::Engine e(std::move(eo));
-    if (options->headless) {
-      RunHeadless(e, options->frames);
-    } else {
-      // No window exists yet: the real-time loop runs without one.
-      RunRealTime(e, options->frames);
-    }
-    e.Quit();
+    return Run(*options);
   } catch (const std::exception& ex) {
     engine::Log::Error(std::string("brainteaser: ") + ex.what());
     return 1;
   }
-  return 0;
 }

@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtweeny-dev libsigc++-3.0-dev
   libcurl4-openssl-dev ca-certificates libcpp-httplib-dev libstb-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()

@@ -18,6 +18,7 @@ ClipState& Clips() {
 }
 
 bool g_globalPause = false;
+AudioBackend* g_backend = nullptr;
 
 std::string LastElement(std::string_view path) {
   const size_t slash = path.find_last_of('/');
@@ -48,7 +49,22 @@ std::vector<AudioEvent>& AudioSource::Heard() {
   return heard;
 }
 
-void AudioSource::SetGlobalPause(bool paused) { g_globalPause = paused; }
+void AudioSource::SetGlobalPause(bool paused) {
+  const bool changed = paused != g_globalPause;
+  g_globalPause = paused;
+  if (changed && g_backend != nullptr) g_backend->OnGlobalPause(paused);
+}
+
+void AudioSource::SetBackend(AudioBackend* backend) { g_backend = backend; }
+AudioBackend* AudioSource::Backend() { return g_backend; }
+
+void AudioSource::BeginDestroy() {
+  if (g_backend != nullptr) g_backend->OnSourceGone(*this);
+}
+
+AudioSource::~AudioSource() {
+  if (g_backend != nullptr) g_backend->OnSourceGone(*this);
+}
 bool AudioSource::GlobalPause() { return g_globalPause; }
 
 std::string AudioSource::SourceName() const {
@@ -64,7 +80,12 @@ std::string AudioSource::SourceName() const {
 }
 
 void AudioSource::Record(AudioEvent::Kind kind, const AudioClipRef& c, float vol) {
-  Heard().push_back({kind, SourceName(), c ? c->name : "", vol, pitch_});
+  AudioEvent e{kind, SourceName(), c ? c->name : "", vol, pitch_};
+  if (g_backend != nullptr) {
+    g_backend->OnAudio(*this, e, c);
+  } else {
+    Heard().push_back(std::move(e));
+  }
 }
 
 void AudioSource::SetPitch(float pitch) {

@@ -28,7 +28,7 @@ class AudioClips {
   static void SetResolver(Resolver resolver);
 };
 
-// What the null back end heard, in order (the real back end comes with the window).
+// What the null back end heard, in order.
 struct AudioEvent {
   enum class Kind { Play, OneShot, Stop, Pause, UnPause, Pitch };
   Kind kind;
@@ -38,10 +38,27 @@ struct AudioEvent {
   float pitch = 1.f;
 };
 
+class AudioSource;
+
+// Where the sources' calls go. Without one, the null back end records them in
+// AudioSource::Heard(); a back end that is set receives them instead (so nothing piles up
+// in the record while a real one plays).
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // `clip` is the clip the event is about (the one-shot's, else the source's).
+  virtual void OnAudio(const AudioSource& source, const AudioEvent& event, const AudioClipRef& clip) = 0;
+  virtual void OnGlobalPause(bool paused) { (void)paused; }
+  // The source is going away: whatever it plays stops.
+  virtual void OnSourceGone(const AudioSource& source) { (void)source; }
+};
+
 // An audio source: clip, loop, volume, pitch, play, one-shot, stop, pause, resume, and
 // whether it ignores the global pause.
 class AudioSource : public Component {
  public:
+  ~AudioSource() override;
+
   AudioClipRef clip;
   bool loop = false;
   float volume = 1.f;
@@ -67,10 +84,15 @@ class AudioSource : public Component {
 
   // The null back end's record of what played.
   static std::vector<AudioEvent>& Heard();
+  // nullptr restores the null back end. The caller keeps the back end alive while set.
+  static void SetBackend(AudioBackend* backend);
+  static AudioBackend* Backend();
 
  private:
   void Record(AudioEvent::Kind kind, const AudioClipRef& c, float vol);
   std::string SourceName() const;
+
+  void BeginDestroy() override;
 
   float pitch_ = 1.f;
   bool playing_ = false;

@@ -727,6 +727,10 @@ void PackageBuilder::ApplyCommon(Object* o, const Json& c) {
 }
 
 void PackageBuilder::ApplyText(TextField* t, const Json& c) {
+  // The sizing rule goes first: under the constructor's default (fit the text) the format
+  // change below would shrink an authored box to the still empty text.
+  const AutoSizeType dflt = c.contains("size") ? AutoSizeType::None : AutoSizeType::Both;
+  t->SetAutoSize(OptEnum(c, "autoSize", kBuilt, kAutoSizes).value_or(dflt));
   TextFormat f = t->textFormat();
   if (auto v = OptString(c, "font", kBuilt)) f.font = *v;
   if (auto v = OptFloat(c, "fontSize", kBuilt)) f.size = std::max(0.f, *v);
@@ -740,9 +744,6 @@ void PackageBuilder::ApplyText(TextField* t, const Json& c) {
   if (auto v = OptBool(c, "underline", kBuilt)) f.underline = *v;
   t->SetTextFormat(f);
   if (auto v = OptBool(c, "singleLine", kBuilt)) t->SetSingleLine(*v);
-  // An authored box keeps its size unless the author asks for another rule.
-  const AutoSizeType dflt = c.contains("size") ? AutoSizeType::None : AutoSizeType::Both;
-  t->SetAutoSize(OptEnum(c, "autoSize", kBuilt, kAutoSizes).value_or(dflt));
   if (auto v = OptString(c, "text", kBuilt)) t->SetText(*v);
   if (auto* in = dynamic_cast<TextInput*>(t)) {
     if (auto v = OptString(c, "prompt", kBuilt)) in->SetPromptText(*v);

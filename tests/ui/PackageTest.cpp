@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,7 @@ TEST_F(PackageTest, BuildsAComponentWithItsChildrenKindsAndProperties) {
   EXPECT_EQ(close->sound(), "ui://Test/click");
   EXPECT_EQ(close->xy(), (ui::Vec2{480, 20}));
   EXPECT_EQ(close->GetChild("bg")->size(), (ui::Vec2{200, 80}));
+  EXPECT_EQ(close->GetChild("title")->size(), (ui::Vec2{200, 40}));  // an authored text box keeps its size
 
   auto* title = dialog->GetChild<ui::TextField>("title");
   ASSERT_NE(title, nullptr);
@@ -34,6 +36,8 @@ TEST_F(PackageTest, BuildsAComponentWithItsChildrenKindsAndProperties) {
   title->SetVar("who", "Ann").FlushVars();
   EXPECT_EQ(title->displayText(), "Hello Ann");
   EXPECT_EQ(title->text(), "Hello {who=world}");
+  EXPECT_EQ(title->width(), std::ceil(title->textWidth()));  // without a size it fits its text
+  EXPECT_GT(title->width(), 0.f);
 
   auto* list = dialog->GetChild<ui::List>("list");
   ASSERT_NE(list, nullptr);

@@ -1,0 +1,155 @@
+#include "render/Fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "ui/Text.h"
+
+namespace render {
+
+namespace {
+
+// A main font must come first: the first file found is the one most text is set in.
+const char* const kMainFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+};
+const char* const kWideFonts[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+};
+
+bool Exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+const std::vector<std::filesystem::path>& Fonts::KnownPlaces() {
+  static const std::vector<std::filesystem::path> places = [] {
+    std::vector<std::filesystem::path> v;
+    for (const char* f : kMainFonts) v.emplace_back(f);
+    for (const char* f : kWideFonts) v.emplace_back(f);
+    return v;
+  }();
+  return places;
+}
+
+Fonts::Fonts() {
+  std::vector<std::filesystem::path> found;
+  auto firstOf = [&](auto& list) {
+    for (const char* f : list) {
+      if (Exists(f)) {
+        found.emplace_back(f);
+        return;
+      }
+    }
+  };
+  firstOf(kMainFonts);
+  firstOf(kWideFonts);
+  Open(std::move(found));
+}
+
+Fonts::Fonts(std::vector<std::filesystem::path> files) { Open(std::move(files)); }
+
+void Fonts::Open(std::vector<std::filesystem::path> files) {
+  std::erase_if(files, [](const auto& f) { return !Exists(f); });
+  if (files.empty()) {
+    engine::Log::Warning(
+        "render: no font file found (install fonts-dejavu-core); text is drawn as boxes");
+    return;
+  }
+  // Counted by the font library: each Fonts starts it once and ends it once.
+  if (TTF_Init() != 0) {
+    engine::Log::Warning(std::string("render: the font library did not start (") + TTF_GetError() +
+                         "); text is drawn as boxes");
+    return;
+  }
+  ttfStarted_ = true;
+  files_ = std::move(files);
+}
+
+Fonts::~Fonts() {
+  for (auto& [key, font] : open_) {
+    if (font != nullptr) TTF_CloseFont(font);
+  }
+  if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* Fonts::Get(size_t index, int pixelSize, int style) {
+  const auto key = std::make_pair(index, std::make_pair(pixelSize, style));
+  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(files_[index].c_str(), pixelSize);
+  if (f == nullptr) {
+    engine::Log::Warning("render: cannot open the font " + files_[index].string() + ": " + TTF_GetError());
+  } else {
+    TTF_SetFontStyle(f, style);
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  }
+  open_[key] = f;
+  return f;
+}
+
+SDL_Surface* Fonts::RenderLine(std::string_view utf8, int pixelSize, bool bold, bool italic, bool underline) {
+  if (files_.empty() || utf8.empty()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 4, 512);
+  int style = TTF_STYLE_NORMAL;
+  if (bold) style |= TTF_STYLE_BOLD;
+  if (italic) style |= TTF_STYLE_ITALIC;
+  if (underline) style |= TTF_STYLE_UNDERLINE;
+
+  // Cut the line into runs of one font each: the first font that has the character.
+  struct Run {
+    size_t font;
+    std::u32string text;
+  };
+  std::vector<Run> runs;
+  for (char32_t ch : ui::DecodeUtf8(utf8)) {
+    size_t pick = 0;
+    for (size_t i = 0; i < files_.size(); ++i) {
+      TTF_Font* f = Get(i, pixelSize, style);
+      if (f != nullptr && TTF_GlyphIsProvided32(f, static_cast<Uint32>(ch))) {
+        pick = i;
+        break;
+      }
+    }
+    if (runs.empty() || runs.back().font != pick) runs.push_back({pick, {}});
+    runs.back().text.push_back(ch);
+  }
+
+  std::vector<SDL_Surface*> parts;
+  int width = 0, height = 0;
+  for (const Run& run : runs) {
+    TTF_Font* f = Get(run.font, pixelSize, style);
+    SDL_Surface* s = f != nullptr ? TTF_RenderUTF8_Blended(f, ui::EncodeUtf8(run.text).c_str(), SDL_Color{255, 255, 255, 255})
+                                  : nullptr;
+    if (s == nullptr) continue;
+    parts.push_back(s);
+    width += s->w;
+    height = std::max(height, s->h);
+  }
+  if (parts.empty()) return nullptr;
+  if (parts.size() == 1) return parts[0];
+  SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  int x = 0;
+  for (SDL_Surface* s : parts) {
+    if (line != nullptr) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_Rect dst{x, (height - s->h) / 2, s->w, s->h};
+      SDL_BlitSurface(s, nullptr, line, &dst);
+    }
+    x += s->w;
+    SDL_FreeSurface(s);
+  }
+  return line;
+}
+
+}  // namespace render

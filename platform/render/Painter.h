@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "ui/Types.h"
+
+namespace render {
+
+// An affine map of points: (x, y) -> (a x + c y + tx, b x + d y + ty).
+struct Affine {
+  float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
+
+  ui::Vec2 Apply(ui::Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // First `inner`, then this.
+  Affine operator*(const Affine& inner) const {
+    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+            b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+  }
+  // How much a unit of length grows, on average over both axes.
+  float LinearScale() const;
+  static Affine Translate(float x, float y) { return {1.f, 0.f, 0.f, 1.f, x, y}; }
+  static Affine Scale(float s) { return {s, 0.f, 0.f, s, 0.f, 0.f}; }
+};
+
+// Corners of a local rectangle under a map, clockwise from the top-left.
+std::array<ui::Vec2, 4> Corners(const Affine& m, const ui::Rect& local);
+// The axis-aligned bounds of a local rectangle under a map.
+ui::Rect Bounds(const Affine& m, const ui::Rect& local);
+
+// One line of text in a box of an object's local space.
+struct TextLine {
+  std::string text;  // UTF-8, no line breaks
+  float fontSize = 24.f;  // local units
+  ui::Color color = ui::Color::Black();
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  ui::AlignType align = ui::AlignType::Left;
+  float left = 0.f, right = 0.f;  // the box's horizontal extent, local units
+  float top = 0.f;                // the line's top, local units
+  Affine toTarget;                // local -> target pixels
+};
+
+// What drawing needs of a target: filled convex shapes, lines of text and a stack of
+// clipping rectangles, all in target pixels (x right, y down).
+class Painter {
+ public:
+  virtual ~Painter() = default;
+  // A convex polygon given by its corners in order.
+  virtual void FillPolygon(std::span<const ui::Vec2> corners, ui::Color color) = 0;
+  virtual void DrawText(const TextLine& line) = 0;
+  // Intersects the clip with `rect` until the matching PopClip.
+  virtual void PushClip(const ui::Rect& rect) = 0;
+  virtual void PopClip() = 0;
+
+  // A quad whose colour blends between its corners'. The default fills it with their mean.
+  virtual void FillQuadBlend(const std::array<ui::Vec2, 4>& corners, const std::array<ui::Color, 4>& colors);
+
+  void FillQuad(const std::array<ui::Vec2, 4>& corners, ui::Color color) { FillPolygon(corners, color); }
+};
+
+// The colour with its alpha multiplied by `alpha`.
+inline ui::Color Faded(ui::Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+// The colour as the grey of its luminance (grayed objects).
+ui::Color Grey(ui::Color c);
+
+}  // namespace render

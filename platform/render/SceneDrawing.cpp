@@ -1,0 +1,228 @@
+#include "render/SceneDrawing.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/LegacyUi.h"
+#include "engine/LineRenderer.h"
+#include "engine/SpriteCatalogue.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
+#include "engine/Transform.h"
+
+namespace render {
+
+namespace {
+
+ui::Color ToUi(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
+ui::Color Mul(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Screen pixels (origin bottom-left, y up) -> target pixels.
+Affine ScreenUpToTarget(const Viewport& vp) {
+  return {1.f, 0.f, 0.f, -1.f, static_cast<float>(vp.screenX()), static_cast<float>(vp.screenY() + vp.screenHeight())};
+}
+
+// The object's local (x, y) -> world (x, y).
+Affine ObjectToWorld(const engine::Transform& t) {
+  const engine::Vector3 o = t.TransformPoint({0.f, 0.f, 0.f});
+  const engine::Vector3 ex = t.TransformPoint({1.f, 0.f, 0.f}) - o;
+  const engine::Vector3 ey = t.TransformPoint({0.f, 1.f, 0.f}) - o;
+  return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
+}
+
+// Upright text about a point: local x right, y down.
+const Affine kFlipY{1.f, 0.f, 0.f, -1.f, 0.f, 0.f};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// Text lines centred on the origin of `toTarget` (y down), each `size` high.
+void CentredText(Painter& p, const Affine& toTarget, const std::string& text, float size, ui::Color color,
+                 float halfWidth) {
+  const auto lines = Lines(text);
+  const float total = static_cast<float>(lines.size()) * size;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    TextLine line;
+    line.text = lines[i];
+    line.fontSize = size;
+    line.color = color;
+    line.align = ui::AlignType::Center;
+    line.left = -halfWidth;
+    line.right = halfWidth;
+    line.top = -total / 2.f + static_cast<float>(i) * size;
+    line.toTarget = toTarget;
+    p.DrawText(line);
+  }
+}
+
+ui::Color Contrast(ui::Color c) {
+  const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+  return l > 0.55f ? ui::Color{0.1f, 0.1f, 0.1f, 0.85f * c.a} : ui::Color{1.f, 1.f, 1.f, 0.9f * c.a};
+}
+
+// A name across the middle of a box of `w` x `h` local units centred on the origin.
+void BoxCaption(Painter& p, const Affine& toTarget, float w, float h, const std::string& name, ui::Color fill) {
+  const float s = toTarget.LinearScale();
+  if (name.empty() || !(s > 0.f) || w * s < 16.f || h * s < 12.f) return;
+  const float px = std::clamp(std::min(w, h) * s * 0.3f, 12.f, 28.f);
+  p.PushClip(Bounds(toTarget, {-w / 2.f, -h / 2.f, w, h}));
+  CentredText(p, toTarget, name, px / s, Contrast(fill), w / 2.f);
+  p.PopClip();
+}
+
+// [SECTION] World renderers
+
+struct Drawn {
+  const engine::Renderer* renderer;
+  size_t order;
+};
+
+void CollectRenderers(engine::GameObject* go, std::vector<Drawn>& out) {
+  if (!go->activeInHierarchy()) return;
+  for (engine::Renderer* r : go->GetComponents<engine::Renderer>()) {
+    if (r->isVisible()) out.push_back({r, out.size()});
+  }
+  for (engine::GameObject* child : go->children()) CollectRenderers(child, out);
+}
+
+void DrawSprite(const engine::SpriteRenderer& sr, const Affine& world, Painter& p) {
+  const engine::Sprite sprite = sr.sprite();
+  const float w = sprite.size.x, h = sprite.size.y;
+  if (w <= 0.f || h <= 0.f) return;
+  const Affine m = world * ObjectToWorld(*sr.transform());
+  const ui::Color fill = Mul(sprite.color, sr.color);
+  p.FillQuad(Corners(m, {-w / 2.f, -h / 2.f, w, h}), fill);
+  // The name stays upright and unstretched whatever the object's rotation and scale.
+  const ui::Rect box = Bounds(m, {-w / 2.f, -h / 2.f, w, h});
+  BoxCaption(p, Affine::Translate(box.x + box.width / 2.f, box.y + box.height / 2.f), box.width, box.height,
+             sprite.name, fill);
+}
+
+void DrawTextMesh(const engine::TextMesh& tm, const Affine& world, Painter& p) {
+  if (tm.text.empty()) return;
+  // A font size of 0 is the font's own; one font unit of a character size of 1 is a tenth
+  // of a world unit, so that the defaults write lines about one unit high.
+  const float size = static_cast<float>(tm.fontSize > 0 ? tm.fontSize : 10) * tm.characterSize * 0.1f;
+  if (!(size > 0.f)) return;
+  CentredText(p, world * ObjectToWorld(*tm.transform()) * kFlipY, tm.text, size, ToUi(tm.color), 0.f);
+}
+
+void DrawLine(const engine::LineRenderer& lr, const Affine& world, Painter& p) {
+  const ui::Vec2 a = world.Apply({lr.startPosition.x, lr.startPosition.y});
+  const ui::Vec2 b = world.Apply({lr.endPosition.x, lr.endPosition.y});
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  if (!(len > 0.f)) return;
+  const float s = world.LinearScale();
+  const float nx = -dy / len, ny = dx / len;
+  const float wa = std::max(1.f, lr.startWidth * s) / 2.f, wb = std::max(1.f, lr.endWidth * s) / 2.f;
+  p.FillQuadBlend({ui::Vec2{a.x + nx * wa, a.y + ny * wa}, ui::Vec2{b.x + nx * wb, b.y + ny * wb},
+                   ui::Vec2{b.x - nx * wb, b.y - ny * wb}, ui::Vec2{a.x - nx * wa, a.y - ny * wa}},
+                  {ToUi(lr.startColor), ToUi(lr.endColor), ToUi(lr.endColor), ToUi(lr.startColor)});
+}
+
+void DrawWorld(const std::vector<engine::Scene*>& scenes, const Viewport& vp, Painter& p) {
+  engine::Camera* cam = engine::Camera::main();
+  if (cam == nullptr) return;
+  std::vector<Drawn> drawn;
+  for (engine::Scene* scene : scenes) {
+    for (engine::GameObject* root : scene->RootObjects()) CollectRenderers(root, drawn);
+  }
+  std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& x, const Drawn& y) {
+    if (x.renderer->sortingLayerID != y.renderer->sortingLayerID) return x.renderer->sortingLayerID < y.renderer->sortingLayerID;
+    return x.renderer->sortingOrder < y.renderer->sortingOrder;
+  });
+  const Affine world = WorldToTarget(*cam, vp);
+  for (const Drawn& d : drawn) {
+    if (const auto* sr = dynamic_cast<const engine::SpriteRenderer*>(d.renderer)) DrawSprite(*sr, world, p);
+    else if (const auto* tm = dynamic_cast<const engine::TextMesh*>(d.renderer)) DrawTextMesh(*tm, world, p);
+    else if (const auto* lr = dynamic_cast<const engine::LineRenderer*>(d.renderer)) DrawLine(*lr, world, p);
+  }
+}
+
+// [SECTION] In-level canvases
+
+void CollectCanvases(engine::GameObject* go, std::vector<engine::Canvas*>& out) {
+  if (!go->activeInHierarchy()) return;
+  if (auto* c = go->GetComponent<engine::Canvas>(); c != nullptr && c->isActiveAndEnabled()) out.push_back(c);
+  for (engine::GameObject* child : go->children()) CollectCanvases(child, out);
+}
+
+void DrawElements(engine::GameObject* go, const Affine& canvasToTarget, Painter& p, bool top) {
+  if (!go->activeInHierarchy()) return;
+  if (!top && go->GetComponent<engine::Canvas>() != nullptr) return;  // a nested canvas draws itself
+  const engine::Transform& t = go->transform();
+  const engine::Vector3 c = t.position();
+  const engine::Vector3 sc = t.lossyScale();
+  const Affine at = canvasToTarget * Affine::Translate(c.x, c.y);
+  for (engine::Graphic* g : go->GetComponents<engine::Graphic>()) {
+    if (!g->isActiveAndEnabled()) continue;
+    const float w = std::fabs(g->size.x * sc.x), h = std::fabs(g->size.y * sc.y);
+    if (auto* img = dynamic_cast<engine::Image*>(g)) {
+      ui::Color fill = ToUi(img->color);
+      if (!img->sprite.empty()) {
+        if (const engine::Sprite* s = engine::SpriteCatalogue::Current().Find(img->sprite)) fill = Mul(s->color, img->color);
+      }
+      p.FillQuad(Corners(at, {-w / 2.f, -h / 2.f, w, h}), fill);
+    } else if (auto* text = dynamic_cast<engine::Text*>(g)) {
+      CentredText(p, at * kFlipY, text->text, static_cast<float>(text->fontSize) * std::fabs(sc.y), ToUi(text->color), w / 2.f);
+    }
+  }
+  if (auto* field = go->GetComponent<engine::InputField>()) {
+    const engine::Graphic* g = go->GetComponent<engine::Graphic>();
+    const float h = g != nullptr ? std::fabs(g->size.y * sc.y) : 40.f;
+    const float w = g != nullptr ? std::fabs(g->size.x * sc.x) : 200.f;
+    CentredText(p, at * kFlipY, field->text, h * 0.5f, {0.1f, 0.1f, 0.1f, 1.f}, w / 2.f);
+  }
+  for (engine::GameObject* child : go->children()) DrawElements(child, canvasToTarget, p, false);
+}
+
+void DrawCanvases(const std::vector<engine::Scene*>& scenes, const Viewport& vp, Painter& p) {
+  std::vector<engine::Canvas*> canvases;
+  for (engine::Scene* scene : scenes) {
+    for (engine::GameObject* root : scene->RootObjects()) CollectCanvases(root, canvases);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (engine::Canvas* canvas : canvases) {
+    Affine toTarget;
+    if (canvas->renderMode == engine::RenderMode::WorldSpace) {
+      engine::Camera* cam = canvas->worldCamera.get();
+      if (cam == nullptr) cam = engine::Camera::main();
+      if (cam == nullptr) continue;
+      toTarget = WorldToTarget(*cam, vp);
+    } else {
+      const float s = canvas->scaleFactor > 0.f && std::isfinite(canvas->scaleFactor) ? canvas->scaleFactor : 1.f;
+      toTarget = ScreenUpToTarget(vp) * Affine::Scale(s);
+    }
+    DrawElements(canvas->gameObject(), toTarget, p, true);
+  }
+}
+
+}  // namespace
+
+Affine WorldToTarget(const engine::Camera& cam, const Viewport& vp) {
+  const engine::Vector3 o = cam.WorldToScreenPoint({0.f, 0.f, 0.f});
+  const engine::Vector3 ex = cam.WorldToScreenPoint({1.f, 0.f, 0.f}) - o;
+  const engine::Vector3 ey = cam.WorldToScreenPoint({0.f, 1.f, 0.f}) - o;
+  return ScreenUpToTarget(vp) * Affine{ex.x, ex.y, ey.x, ey.y, o.x, o.y};
+}
+
+void DrawLevelScene(const Viewport& vp, Painter& p) {
+  if (!engine::Engine::HasCurrent()) return;
+  const std::vector<engine::Scene*> scenes = engine::Engine::Current().Scenes().loadedScenes();
+  DrawWorld(scenes, vp, p);
+  DrawCanvases(scenes, vp, p);
+}
+
+}  // namespace render

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "render/Painter.h"
+#include "render/Viewport.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace render {
+
+// Draws the level scene of the live engine as it is now, under the UI:
+//   - through the main camera (orthographic), the visible sprite renderers, text meshes
+//     and line renderers of every loaded scene, by sorting layer, then order, then
+//     hierarchy order: sprites as boxes of their catalogue size and colour (tinted by the
+//     renderer's colour) with their name, text meshes centred on their object, lines as
+//     bands of their widths blending from the start colour to the end colour;
+//   - then the in-level canvases by their sorting order: images as boxes of their colour,
+//     texts centred on their rectangle, input fields' texts.
+// Without a live engine it draws nothing; without a main camera, only the canvases.
+// Reads the scene only, apart from the sprite catalogue's one warning per missing name.
+void DrawLevelScene(const Viewport& viewport, Painter& painter);
+
+// The map of world points (x, y) to target pixels through `camera`.
+Affine WorldToTarget(const engine::Camera& camera, const Viewport& viewport);
+
+}  // namespace render

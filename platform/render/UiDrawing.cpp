@@ -1,0 +1,258 @@
+#include "render/UiDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ui/Component.h"
+#include "ui/List.h"
+#include "ui/Package.h"
+#include "ui/Stage.h"
+#include "ui/Text.h"
+#include "ui/Widgets.h"
+
+namespace render {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+struct Context {
+  Affine toTarget;
+  float alpha;
+  bool grayed;
+  Painter& painter;
+
+  ui::Color Tint(ui::Color c) const { return Faded(grayed ? Grey(c) : c, alpha); }
+};
+
+ui::Color Contrast(ui::Color c) {
+  const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+  return l > 0.55f || c.a < 0.3f ? ui::Color{0.1f, 0.1f, 0.1f, 0.85f} : ui::Color{1.f, 1.f, 1.f, 0.9f};
+}
+
+void Box(const Context& cx, const ui::Rect& r, ui::Color c) { cx.painter.FillQuad(Corners(cx.toTarget, r), cx.Tint(c)); }
+
+void Frame(const Context& cx, const ui::Rect& r, float line, ui::Color c) {
+  if (line <= 0.f || r.width <= 0.f || r.height <= 0.f) return;
+  line = std::min({line, r.width / 2.f, r.height / 2.f});
+  Box(cx, {r.x, r.y, r.width, line}, c);
+  Box(cx, {r.x, r.y + r.height - line, r.width, line}, c);
+  Box(cx, {r.x, r.y + line, line, r.height - 2.f * line}, c);
+  Box(cx, {r.x + r.width - line, r.y + line, line, r.height - 2.f * line}, c);
+}
+
+// A name written across the middle of a box, small enough to fit its height.
+void Caption(const Context& cx, const ui::Rect& r, const std::string& text, ui::Color background) {
+  if (text.empty() || r.height < 12.f || r.width < 12.f) return;
+  TextLine line;
+  line.text = text;
+  line.fontSize = std::clamp(std::min(r.height, r.width) * 0.3f, 12.f, 28.f);
+  line.color = cx.Tint(Contrast(background));
+  line.align = ui::AlignType::Center;
+  line.left = r.x;
+  line.right = r.x + r.width;
+  line.top = r.y + (r.height - line.fontSize) / 2.f;
+  line.toTarget = cx.toTarget;
+  // A name longer than its box is cut at the box's edges rather than spill over others.
+  cx.painter.PushClip(Bounds(cx.toTarget, r));
+  cx.painter.DrawText(line);
+  cx.painter.PopClip();
+}
+
+// A labelled box for something that would show a picture.
+void Placeholder(const Context& cx, const ui::Rect& r, const std::string& label, ui::Color c) {
+  Box(cx, r, c);
+  Frame(cx, r, 2.f, Contrast(c));
+  Caption(cx, r, label, c);
+}
+
+std::string LastPart(const std::string& url) {
+  const size_t slash = url.find_last_of('/');
+  return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
+bool Overlap(const ui::Object& a, const ui::Object& b) {
+  const ui::Rect ra = a.TransformRect({0.f, 0.f, a.width(), a.height()}, a.parent());
+  const ui::Rect rb = b.TransformRect({0.f, 0.f, b.width(), b.height()}, b.parent());
+  return ra.x < rb.x + rb.width && rb.x < ra.x + ra.width && ra.y < rb.y + rb.height && rb.y < ra.y + ra.height;
+}
+
+// Whether a sibling text on top of the image already says what it is (a button's title).
+bool HasTextOnIt(const ui::Object& obj) {
+  const ui::Component* p = obj.parent();
+  if (p == nullptr) return false;
+  for (const ui::Object* c : p->children()) {
+    if (c != &obj && c->As<ui::TextField>() != nullptr && c->internalVisible() && !c->text().empty() &&
+        Overlap(obj, *c)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SmallEnoughToName(float w, float h) { return w * h <= 400.f * 400.f; }
+
+void DrawImage(const ui::Image& img, const Context& cx) {
+  const float w = img.width() * img.fillAmount();
+  const ui::Rect r{0.f, 0.f, w, img.height()};
+  Box(cx, r, img.color());
+  if (SmallEnoughToName(img.width(), img.height()) && !HasTextOnIt(img)) {
+    Caption(cx, {0.f, 0.f, img.width(), img.height()}, img.src().empty() ? img.name() : LastPart(img.src()), img.color());
+  }
+}
+
+void DrawGraph(const ui::Graph& g, const Context& cx) {
+  const ui::Rect r{0.f, 0.f, g.width(), g.height()};
+  if (g.hasWrapTarget()) {
+    Placeholder(cx, r, g.name(), {0.45f, 0.45f, 0.5f, 0.8f});
+    return;
+  }
+  switch (g.shape()) {
+    case ui::ShapeType::Empty: break;
+    case ui::ShapeType::Rect:
+      Box(cx, r, g.fillColor());
+      Frame(cx, r, g.lineSize(), g.lineColor());
+      break;
+    case ui::ShapeType::Ellipse: {
+      const int n = 48;
+      std::vector<ui::Vec2> pts;
+      pts.reserve(n);
+      const float rx = g.width() / 2.f, ry = g.height() / 2.f;
+      for (int i = 0; i < n; ++i) {
+        const float t = 2.f * kPi * static_cast<float>(i) / n;
+        pts.push_back(cx.toTarget.Apply({rx + rx * std::cos(t), ry + ry * std::sin(t)}));
+      }
+      cx.painter.FillPolygon(pts, cx.Tint(g.fillColor()));
+      break;
+    }
+  }
+}
+
+void DrawTextLines(const ui::TextField& tf, const std::vector<std::u32string>& lines, ui::Color color,
+                   const Context& cx) {
+  const ui::TextFormat& fmt = tf.textFormat();
+  const float lineHeight = fmt.size + fmt.lineSpacing;
+  const float textHeight = lines.empty() ? 0.f : static_cast<float>(lines.size()) * lineHeight - fmt.lineSpacing;
+  float top = 0.f;
+  if (fmt.verticalAlign == ui::VertAlignType::Middle) top = (tf.height() - textHeight) / 2.f;
+  if (fmt.verticalAlign == ui::VertAlignType::Bottom) top = tf.height() - textHeight;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    std::u32string shown = lines[i];
+    std::replace(shown.begin(), shown.end(), U'\uFFFC', U' ');  // inline images are drawn apart
+    TextLine line;
+    line.text = ui::EncodeUtf8(shown);
+    line.fontSize = fmt.size;
+    line.color = cx.Tint(color);
+    line.bold = fmt.bold;
+    line.italic = fmt.italic;
+    line.underline = fmt.underline;
+    line.align = fmt.align;
+    line.left = 0.f;
+    line.right = std::max(tf.width(), tf.textWidth());
+    if (fmt.align != ui::AlignType::Left) line.right = tf.width();
+    line.top = top + static_cast<float>(i) * lineHeight;
+    line.toTarget = cx.toTarget;
+    cx.painter.DrawText(line);
+  }
+}
+
+void DrawTextField(const ui::TextField& tf, const Context& cx) {
+  const ui::TextFormat& fmt = tf.textFormat();
+  if (const auto* input = tf.As<ui::TextInput>()) {
+    const bool focused = ui::Stage::HasCurrent() && ui::Stage::Current().focus() == &tf;
+    Frame(cx, {0.f, 0.f, tf.width(), tf.height()}, 2.f, Faded(fmt.color, focused ? 0.9f : 0.35f));
+    if (input->displayText().empty()) {
+      if (!input->promptText().empty()) {
+        DrawTextLines(tf, {ui::DecodeUtf8(input->promptText())}, Faded(fmt.color, 0.45f), cx);
+      }
+      return;
+    }
+    if (input->displayAsPassword()) {
+      std::vector<std::u32string> stars;
+      for (const auto& l : tf.layout().lines) stars.emplace_back(l.size(), U'*');
+      DrawTextLines(tf, stars, fmt.color, cx);
+      return;
+    }
+  }
+  DrawTextLines(tf, tf.layout().lines, fmt.color, cx);
+  if (const auto* rich = tf.As<ui::RichTextField>()) {
+    for (const auto& link : rich->links()) {
+      for (const auto& r : link.rects) Box(cx, {r.x, r.y + r.height - 2.f, r.width, 2.f}, fmt.color);
+    }
+    for (const auto& im : rich->images()) {
+      const ui::PackageItem* item = ui::Package::GetItemByURL(im.src);
+      Box(cx, im.rect, item != nullptr ? item->color : ui::Color{0.6f, 0.6f, 0.6f, 1.f});
+    }
+  }
+}
+
+void DrawLoader(const ui::Loader& loader, const Context& cx) {
+  if (const ui::Component* content = loader.component()) {
+    DrawObject(*content, cx.toTarget, cx.alpha, cx.grayed, cx.painter);
+    return;
+  }
+  const ui::Rect r = loader.contentRect();
+  if (const ui::PackageItem* item = loader.contentItem()) {
+    const ui::Color tint = loader.color();
+    const ui::Color c{item->color.r * tint.r, item->color.g * tint.g, item->color.b * tint.b, item->color.a * tint.a};
+    Box(cx, r, c);
+    if (SmallEnoughToName(r.width, r.height)) Caption(cx, r, item->name, c);
+  } else if (loader.hasExternalContent()) {
+    Placeholder(cx, r, LastPart(loader.url()), {0.55f, 0.55f, 0.6f, 0.9f});
+  }
+}
+
+void DrawChildren(const ui::Component& comp, const Context& cx) {
+  const bool clip = comp.clipChildren();
+  if (clip) cx.painter.PushClip(Bounds(cx.toTarget, {0.f, 0.f, comp.width(), comp.height()}));
+  for (const ui::Object* child : comp.children()) DrawObject(*child, cx.toTarget, cx.alpha, cx.grayed, cx.painter);
+  if (clip) cx.painter.PopClip();
+}
+
+}  // namespace
+
+Affine LocalToParent(const ui::Object& obj) {
+  const ui::Vec2 o = obj.LocalToParent({0.f, 0.f});
+  const ui::Vec2 ex = obj.LocalToParent({1.f, 0.f}) - o;
+  const ui::Vec2 ey = obj.LocalToParent({0.f, 1.f}) - o;
+  return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
+}
+
+void DrawObject(const ui::Object& obj, const Affine& parentToTarget, float parentAlpha, bool grayed,
+                Painter& painter) {
+  if (obj.isDisposed() || !obj.internalVisible()) return;
+  const float alpha = parentAlpha * std::clamp(obj.alpha(), 0.f, 1.f);
+  if (alpha <= 0.f) return;
+  const Context cx{parentToTarget * LocalToParent(obj), alpha, grayed || obj.grayed(), painter};
+  const ui::Rect whole{0.f, 0.f, obj.width(), obj.height()};
+
+  switch (obj.kind()) {
+    case ui::ObjectKind::Image: DrawImage(static_cast<const ui::Image&>(obj), cx); return;
+    case ui::ObjectKind::Graph: DrawGraph(static_cast<const ui::Graph&>(obj), cx); return;
+    case ui::ObjectKind::TextField:
+    case ui::ObjectKind::RichTextField:
+    case ui::ObjectKind::TextInput: DrawTextField(static_cast<const ui::TextField&>(obj), cx); return;
+    case ui::ObjectKind::Loader: DrawLoader(static_cast<const ui::Loader&>(obj), cx); return;
+    case ui::ObjectKind::Loader3D: {
+      const auto& l3 = static_cast<const ui::Loader3D&>(obj);
+      Placeholder(cx, whole, l3.url().empty() ? l3.name() : LastPart(l3.url()), {0.45f, 0.45f, 0.5f, 0.8f});
+      return;
+    }
+    case ui::ObjectKind::MovieClip: {
+      const auto& mc = static_cast<const ui::MovieClip&>(obj);
+      Placeholder(cx, whole, mc.name().empty() ? "clip" : mc.name(), {0.5f, 0.45f, 0.6f, 0.8f});
+      return;
+    }
+    case ui::ObjectKind::Group: return;  // its members are siblings, drawn in their own place
+    default: break;
+  }
+  if (const auto* comp = obj.As<ui::Component>()) DrawChildren(*comp, cx);
+}
+
+void DrawStage(const ui::Stage& stage, const Affine& stageToTarget, Painter& painter) {
+  DrawObject(*stage.root(), stageToTarget, 1.f, false, painter);
+}
+
+}  // namespace render

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "render/Canvas.h"
+#include "render/Frame.h"
+#include "render/Viewport.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace render {
+
+class Fonts;
+class InputRouter;
+
+// A desktop window of the design aspect, scaled to fit the display. Resizing keeps the
+// picture at the design aspect with bars around it.
+class Window {
+ public:
+  // nullptr (with a log line saying why) when there is no display to open it on:
+  // neither DISPLAY nor WAYLAND_DISPLAY is set, or SDL cannot reach it.
+  static std::unique_ptr<Window> Open(const std::string& title, Fonts* fonts);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const Viewport& viewport() const { return viewport_; }
+  // Handles the queued window events, giving input to `router`; false once the window
+  // was asked to close. The router's viewport follows the window's size.
+  bool PumpEvents(InputRouter& router);
+  void Present(const ui::Stage* stage, const FrameColors& colors = {});
+
+ private:
+  Window(SDL_Window* window, SDL_Renderer* renderer, Fonts* fonts);
+  void UpdateViewport();
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<Canvas> canvas_;
+  Viewport viewport_{1, 1};
+  bool resized_ = false;
+};
+
+}  // namespace render
