@@ -71,7 +71,7 @@ function(bt_tests folder)
     BT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" BT_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   gtest_discover_tests(${folder}_tests
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 60 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES TIMEOUT 60)
 endfunction()
 
 # One benchmark program per bench/*_bench.cpp, linked against every library.
