@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "framework/LibraryFrame.h"
 #include "framework/SEventDispatch.h"
 #include "framework/STimer.h"
 #include "framework/Util.h"
@@ -74,10 +75,10 @@ class SPlayer {
   bool isInitAllPresenter() const { return _isInitAllPresenter; }
   SPlayerComponent* component() const { return _component; }
 
-  // Seams filled by the libraries that exist later: the toolkit and tween settings at
-  // start-up, and the manual tween step of each running frame.
-  static inline std::function<void()> ConfigureLibraries;
-  static inline std::function<void(float dt)> UpdateManualTweens;
+  // The toolkit and tween settings at start-up (with the libraries' frame callbacks), and
+  // the manual tween step of each running frame; tests may replace either.
+  static inline std::function<void()> ConfigureLibraries = &LibraryFrame::ConfigureAtStartUp;
+  static inline std::function<void(float dt)> UpdateManualTweens = &LibraryFrame::UpdateManualTweens;
 
   // [SECTION] Per-frame callbacks
   static void AddUpdate(const UpdateCallback& update);

@@ -1,0 +1,47 @@
+#include "framework/LibraryFrame.h"
+
+#include "engine/Engine.h"
+#include "framework/tw.h"
+#include "tween/Manager.h"
+#include "ui/Stage.h"
+
+namespace Orvane {
+
+namespace {
+struct Connection {
+  engine::Engine* engine = nullptr;
+  int afterUpdate = 0;
+  int endOfFrame = 0;
+};
+Connection g_connection;
+}  // namespace
+
+void LibraryFrame::Connect(engine::Engine& engine) {
+  g_connection.engine = &engine;
+  g_connection.afterUpdate = engine.AddFrameCallback(engine::FramePhase::AfterUpdate, [&engine] {
+    const engine::Time& time = engine.GetTime();
+    tween::Manager::Default().Update(time.deltaTime(), time.unscaledDeltaTime());
+    if (ui::Stage::HasCurrent()) ui::Stage::Current().Update(time.deltaTime());
+  });
+  g_connection.endOfFrame = engine.AddFrameCallback(engine::FramePhase::EndOfFrame, [] {
+    if (ui::Stage::HasCurrent()) ui::Stage::Current().EndFrame();
+  });
+}
+
+void LibraryFrame::Disconnect() {
+  if (g_connection.engine != nullptr && engine::Engine::HasCurrent() &&
+      &engine::Engine::Current() == g_connection.engine) {
+    g_connection.engine->RemoveFrameCallback(g_connection.afterUpdate);
+    g_connection.engine->RemoveFrameCallback(g_connection.endOfFrame);
+  }
+  g_connection = {};
+}
+
+void LibraryFrame::ConfigureAtStartUp() {
+  tween::Manager::Default().SetCapacity(kTweenCapacity, kSequenceCapacity);
+  if (engine::Engine::HasCurrent()) Connect(engine::Engine::Current());
+}
+
+void LibraryFrame::UpdateManualTweens(float dt) { tw::UpdateTweenX(dt); }
+
+}  // namespace Orvane
