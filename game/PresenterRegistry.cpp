@@ -6,6 +6,7 @@
 #include "game/CoreDataPresenter.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
+#include "sdk/AdSdkPresenter.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
   // LevelPresenter, GamePresenter, CalcPresenter, NewbieTaskPresenter, LuckyBoxPresenter,
   // BadgePresenter, EvaluatePresenter, AwardPresenter.
   static const std::vector<Orvane::PresenterRegistration> table = {
+      Entry<GameSdk::AdSdkPresenter>(),
       Entry<CoreDataPresenter>(),
       Entry<Reward::RewardPresenter>(),
       Entry<LevelPresenter>(),

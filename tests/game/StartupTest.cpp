@@ -29,7 +29,7 @@ struct StartData {
   static void DeclareFields(Orvane::RecordFields<StartData>& f) { f.Field("starts", &StartData::starts); }
 };
 
-// Starts the bridge the way the ad presenter does, and keeps a record.
+// Keeps a record; the ad presenter ahead of it has started the bridge.
 class BridgePresenter : public Orvane::Presenter<BridgePresenter> {
  public:
   int Priority() override { return 1000; }
@@ -39,9 +39,6 @@ class BridgePresenter : public Orvane::Presenter<BridgePresenter> {
   }
   void OnInit() override {
     PresenterCalls().push_back("bridge.OnInit");
-    sdk::Sdk::OnGameInit();
-    SPlayer::IsEmptyPackage = sdk::bridge::Mgr::Instance().IsEmptyPackage();
-    Orvane::Util::IsTestMode = sdk::Sdk::NeedLog();
     ++record->data.starts;
     record->SetDirty();
   }
@@ -116,9 +113,10 @@ TEST(Startup, RunsOnTheStubBridgeAndKeepsRecordsAcrossARestart) {
   EXPECT_FALSE(SPlayer::IsEmptyPackage);
   // The stub's test configuration turns logging on, and test mode follows it.
   EXPECT_TRUE(Orvane::Util::IsTestMode);
-  // The stub's A/B test values reach the A/B reader.
-  EXPECT_EQ(sdk::SdkAb::GetFunAb<int32_t>("eid", "game_gold_switch", 0), 1);
-  EXPECT_EQ(sdk::SdkAb::GetFunAb<int32_t>("ab_ad_interval", "lucky_gold_switch", 0), 2);
+  // The A/B record's built-in test values, handed to the stub at start-up, reach the A/B
+  // reader and switch money mode on.
+  EXPECT_EQ(sdk::SdkAb::GetFunAb<int32_t>("eid", "lucky_gold_switch", 0), 1);
+  EXPECT_EQ(sdk::SdkAb::GetFunAb<std::string>("ab_ad_interval", "function_switch", ""), "1,2,3");
   EXPECT_TRUE(sdk::SdkAb::AllowGameFun());
 }
 
