@@ -129,12 +129,12 @@ void MainScene::LoadLevel() {
     level.SetIsDone(false);
   }
   level.SetLevelID(CoreDataPresenter::LevelConfig().GetLevelID(level.LevelIndex()));
-  CheckLevelTexts(level.LevelID());
   level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
   InstantiateLevel(level.LevelID());
 }
 
 void MainScene::InstantiateLevel(int id) {
+  CheckLevelTexts(id);
   engine::GameObject* obj = engine::LevelTemplates::Instantiate(LevelResourcePath(id));
   if (obj == nullptr) {
     // The loader has named the fault; the game stays usable (a skip loads the next level).

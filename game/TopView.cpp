@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/Log.h"
 #include "framework/LanguageMgr.h"
 #include "game/LevelPresenter.h"
 
@@ -22,10 +21,8 @@ void TopView::UpdateLevel() {
   if (ui::TextField* q = text_Question.get()) {
     const std::string key = "KorvelQuestion_" + std::to_string(level.LevelID());
     std::string text;
-    if (!Orvane::LanguageMgr::Instance().GetTextByKey(key, text)) {
-      engine::Log::Warning("TopView: no question text \"" + key + "\" in the language table; showing none");
-      text.clear();
-    }
+    // A missing text was reported when the level loaded; the bar shows none.
+    if (!Orvane::LanguageMgr::Instance().GetTextByKey(key, text)) text.clear();
     q->SetText(text);
   }
 }

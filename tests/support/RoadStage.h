@@ -3,6 +3,9 @@
 // presenter table and scenes. Tests open the main scene and play through input.
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -47,9 +50,16 @@ struct RoadStage {
   RoadStage(const RoadStage&) = delete;
   RoadStage& operator=(const RoadStage&) = delete;
 
+  // No audio clips ship yet: the music's missing clip is the only error allowed here.
   void OpenMain() {
+    engine::LogCapture capture;
     engine->Scenes().LoadScene("MainScene");
     Frames(2);
+    for (const auto& e : capture.Entries()) {
+      if (e.level >= engine::LogLevel::Error && e.text.find("not found audio") == std::string::npos) {
+        ADD_FAILURE() << "opening the main scene logged: " << e.text;
+      }
+    }
   }
   void Frames(int count, float dt = kDt) {
     for (int i = 0; i < count; ++i) engine->Step(dt);

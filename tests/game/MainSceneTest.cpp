@@ -1,0 +1,165 @@
+// The main scene's level flow and the level reward, on the shipped assets.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "economy/RewardPresenter.h"
+#include "engine/Log.h"
+#include "framework/SDialogManager.h"
+#include "game/Dialog_LevelReward.h"
+#include "game/GamePresenter.h"
+#include "game/LevelPresenter.h"
+#include "game/MainScene.h"
+#include "levels/GameControllers.h"
+#include "support/RoadStage.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+using testsupport::RoadStage;
+
+LevelPresenter& Level() { return LevelPresenter::Instance(); }
+
+TEST(MainScene, PastTheLastAuthoredLevelTheIndexIsDrawnFromTheAuthoredSet) {
+  RoadStage game;
+  game.OpenMain();
+  Level().SetLevelNum(88);
+  Level().SetIsDone(true);
+  MainScene::Instance->LoadLevel();
+  EXPECT_EQ(Level().LevelIndex(), 89);
+  std::set<int> seen;
+  for (int i = 0; i < 60; ++i) {
+    Level().SetIsDone(true);
+    MainScene::Instance->LoadLevel();
+    ASSERT_GE(Level().LevelIndex(), 1);
+    ASSERT_LE(Level().LevelIndex(), 89);
+    seen.insert(Level().LevelIndex());
+    ASSERT_NE(MainScene::Instance->levelObj.get(), nullptr) << "index " << Level().LevelIndex();
+  }
+  EXPECT_EQ(Level().LevelNum(), 149);
+  EXPECT_GT(seen.size(), 20u);
+  // A level that was not done reloads the same template without advancing.
+  MainScene::Instance->LoadLevel();
+  EXPECT_EQ(Level().LevelNum(), 149);
+}
+
+TEST(MainScene, SkipAndTargetLevelClearTheFreezeFlagsOfTheLastLevel) {
+  RoadStage game;
+  game.OpenMain();
+  engine::LogCapture log;  // tracking lines
+  GameControllers& gc = *GameControllers::Instance;
+  gc._stopDrag = gc._checkDone = gc._checkFalse = true;
+  MainScene::Instance->SkipLevel();
+  EXPECT_EQ(Level().LevelNum(), 2);
+  EXPECT_FALSE(gc._stopDrag || gc._checkDone || gc._checkFalse);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "eventName:skip_level--espands:eb_key1,1#"));
+  gc._checkDone = true;
+  MainScene::Instance->LoadTargetLevel(3);
+  EXPECT_FALSE(gc._checkDone);
+  EXPECT_EQ(Level().LevelID(), 3);
+}
+
+TEST(MainScene, AMissingTemplateShowsNoLevelButTheGameGoesOn) {
+  RoadStage game;
+  game.OpenMain();
+  {
+    engine::LogCapture log;
+    MainScene::Instance->LoadTargetLevel(500);  // no row: id 0, no template, no texts
+    EXPECT_EQ(Level().LevelID(), 0);
+    EXPECT_EQ(MainScene::Instance->levelObj.get(), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "KorvelQuestion_0"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "KorvelTip_0"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no usable template"));
+    game.Frames(2);
+  }
+  MainScene::Instance->SkipLevel();
+  EXPECT_NE(MainScene::Instance->levelObj.get(), nullptr);
+}
+
+TEST(MainScene, RewardDrawsInOrderAndRespectsTheDiamondLimit) {
+  auto reward = [](uint32_t seed, bool overLimit) {
+    RoadStage game({}, seed);
+    game.OpenMain();
+    if (overLimit) {
+      auto& wallet = Reward::RewardPresenter::Instance();
+      wallet.Add(RewardItemType::Diamond, wallet.GetCollectTarget(RewardItemType::Diamond));
+    }
+    return MainScene::MakeLevelReward();
+  };
+  const LevelRewardInfo a = reward(11, false);
+  const LevelRewardInfo b = reward(11, false);
+  EXPECT_EQ(a.goldMul, b.goldMul);
+  EXPECT_EQ(a.diamondReward, b.diamondReward);
+  EXPECT_EQ(a.diamondMul, b.diamondMul);
+  EXPECT_GE(a.goldReward, 1);
+  EXPECT_GT(a.diamondReward, 0);
+  EXPECT_FALSE(a.hasKey || a.hasSkin);
+
+  const LevelRewardInfo over = reward(11, true);
+  EXPECT_EQ(over.diamondReward, 0);
+  EXPECT_EQ(over.diamondMul, 0);
+  // Same seed, same first draw: the gold multiple; the gold adds the extra prize.
+  EXPECT_EQ(over.goldMul, a.goldMul);
+  EXPECT_GT(over.goldReward, a.goldReward);
+}
+
+TEST(MainScene, ClaimPaysIntoTheWalletAndClosingLoadsTheNextLevel) {
+  RoadStage game;
+  game.OpenMain();
+  engine::LogCapture log;
+  GameControllers::Instance->EffectCheck(true, {}, true, 0.f);
+  game.Run(1.5f);
+  auto* dialog = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>();
+  ASSERT_NE(dialog, nullptr);
+  const LevelRewardInfo info = dialog->info();
+  auto& wallet = Reward::RewardPresenter::Instance();
+  const int64_t gold = wallet.goldAtom();
+  const int64_t diamonds = wallet.diamondAtom();
+  dialog->Claim();
+  dialog->Claim();  // a second press pays nothing more
+  EXPECT_EQ(wallet.goldAtom() - gold, Reward::RewardPresenter::ToAtomUnit(info.goldAmount()));
+  EXPECT_EQ(wallet.diamondAtom() - diamonds, Reward::RewardPresenter::ToAtomUnit(info.diamondAmount()));
+  game.Run(1.f);
+  EXPECT_FALSE(Dialog_LevelReward::isShowing());
+  EXPECT_EQ(Level().LevelNum(), 2);
+  EXPECT_EQ(Level().LevelID(), 2);
+  EXPECT_FALSE(GameControllers::Instance->_checkComplete);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "eventName:stage_show_close"));
+}
+
+TEST(MainScene, ProgressSurvivesARestart) {
+  bt_test::ScratchDir dir;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int failures = 0;
+    {
+      RoadStage game(dir.path());
+      game.OpenMain();
+      engine::LogCapture quiet;
+      GameControllers::Instance->EffectCheck(true, {}, true, 0.f);
+      game.Run(1.5f);
+      auto* dialog = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>();
+      if (dialog == nullptr) failures |= 1; else dialog->Claim();
+      game.Run(1.f);
+      if (Level().LevelNum() != 2) failures |= 2;
+    }
+    _exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "first run failed checks (bit mask)";
+
+  RoadStage game(dir.path());
+  game.OpenMain();
+  EXPECT_EQ(Level().LevelNum(), 2);
+  EXPECT_FALSE(Level().IsDone());
+  EXPECT_EQ(GamePresenter::Instance().TotalPassLevelCnt(), 1);
+  EXPECT_GT(Reward::RewardPresenter::Instance().goldAtom(), 0);
+}
+
+}  // namespace
