@@ -94,6 +94,13 @@ void MainScene::Update() {
     curTime = 0.f;
     gamePre().SetOnlineTime(gamePre().OnlineTime() + 1);
   }
+  // Test builds: the digit key 2 clears the wallet's gold and diamonds and the pass count.
+  if (Orvane::Util::IsTestMode && engine::Engine::Current().GetInput().GetKeyDown("2")) {
+    auto& wallet = Reward::RewardPresenter::Instance();
+    wallet.Clear(RewardItemType::Diamond);
+    wallet.Clear(RewardItemType::Gold);
+    gamePre().SetTotalPassLevelCnt(0);
+  }
 }
 
 void MainScene::OnDestroy() {

@@ -163,3 +163,21 @@ TEST(MainScene, ProgressSurvivesARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainScene, PlaySecondsCountAtMostOnePerFrame) {
+  testsupport::RoadStage game;
+  game.OpenMain();
+  game.Run(2.f);  // past the first network time, whose new day restarts the count
+  MainScene::Instance->curTime = 0.f;
+  const int before = GamePresenter::Instance().OnlineTime();
+  game.Frames(1, 1.5f);
+  EXPECT_EQ(GamePresenter::Instance().OnlineTime(), before + 1);
+  game.Frames(2, 0.5f);  // the half second left over was dropped: 1.0 is not over a second
+  EXPECT_EQ(GamePresenter::Instance().OnlineTime(), before + 1);
+  game.Frames(1, 0.25f);
+  EXPECT_EQ(GamePresenter::Instance().OnlineTime(), before + 2);
+}
+
+}  // namespace
