@@ -178,6 +178,8 @@ void MainScene::LoadTargetLevel(int index) {
   ResetControllers();
 }
 
+void MainScene::StopCheckDoubleGuide() { SPlayer::timer.RemoveTimer("CheckShowDoubleGuide"); }
+
 // [SECTION] Reward
 
 LevelRewardInfo MainScene::MakeLevelReward() {
