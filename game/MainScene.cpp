@@ -104,6 +104,8 @@ void MainScene::Update() {
 }
 
 void MainScene::OnDestroy() {
+  // Dialogs closed below must not load a level into a scene that is going away.
+  if (Instance == this) Instance = nullptr;
   SPlayer::RemoveAllListener(this);
   // The views and owners this scene made hold subscriptions of their own.
   if (TopView* top = topView.get()) top->RemoveListeners();
@@ -111,7 +113,6 @@ void MainScene::OnDestroy() {
   SPlayer::timer.Clear();
   Orvane::SDialogManager::instance().CloseAllDialog();
   if (ui::Component* v = view.get()) v->Dispose();
-  if (Instance == this) Instance = nullptr;
 }
 
 // [SECTION] Levels

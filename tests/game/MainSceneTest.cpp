@@ -221,3 +221,25 @@ TEST(MainScene, RewardDrawOrderAndTheChestPrizesOfLayoutThree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainScene, LeavingTheSceneDropsTheSubscriptionsOfItsViews) {
+  testsupport::RoadStage game;
+  game.OpenMain();
+  GameControllers::Instance->EffectCheck(true, {}, true, 0.f);
+  game.Run(1.5f);
+  ASSERT_TRUE(Dialog_LevelReward::isShowing());
+  {
+    engine::LogCapture quiet;
+    game.engine->Scenes().LoadScene("LoadingScene");
+    game.Frames(3);
+  }
+  EXPECT_EQ(MainScene::Instance, nullptr);
+  EXPECT_FALSE(Dialog_LevelReward::isShowing());
+  // The top bar is gone; a level event must not reach it (the sanitizer would see it).
+  Level().listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
+  EXPECT_EQ(Level().LevelNum(), 1) << "closing the reward dialog on the way out loads no level";
+}
+
+}  // namespace
