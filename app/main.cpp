@@ -8,25 +8,35 @@
 #include <string>
 #include <thread>
 
+#include "economy/RewardPresenter.h"
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/InputScript.h"
 #include "engine/Log.h"
+#include "framework/CsText.h"
+#include "framework/SDialogManager.h"
+#include "game/Dialog_LevelReward.h"
+#include "game/GameScenes.h"
+#include "game/LevelPresenter.h"
+#include "game/LoadingScene.h"
+#include "game/MainScene.h"
+#include "levels/GameControllers.h"
 #include "render/Fonts.h"
-#include "render/InputRouter.h"
 #include "render/MixerAudio.h"
 #include "render/Run.h"
 #include "render/Window.h"
+#include "sdk/Sdk.h"
 #include "ui/Package.h"
 #include "ui/Stage.h"
 
 namespace {
 
 constexpr int kFrameRate = render::kFrameRate;
-// Without --frames, a run without a window lasts about one second of frames; a window
-// stays until it is closed.
-constexpr int kDefaultFrames = kFrameRate;
+// Without --frames, a session ends at its script's Escape or after a minute of frames, a
+// screenshot is taken after one frame, and a window stays until it is closed.
+constexpr int kDefaultSessionFrames = 60 * kFrameRate;
 
 void PrintHelp() {
   std::puts(
@@ -35,7 +45,8 @@ void PrintHelp() {
       "  --headless        run without a window\n"
       "  --frames N        stop after N frames\n"
       "  --screenshot FILE draw offscreen after the frames and write the picture as PNG\n"
-      "  --input FILE      feed an input script (see docs/input-scripts.md) as the frames run\n"
+      "  --input FILE      feed an input script (see docs/input-scripts.md) as the frames run;\n"
+      "                    the session without a window defaults to scripts/play.txt\n"
       "  --data-dir DIR    where saves live (default $XDG_DATA_HOME/brainteaser)\n"
       "  --assets DIR      the authored data folder");
 }
@@ -43,7 +54,7 @@ void PrintHelp() {
 struct Options {
   bool help = false;
   bool headless = false;
-  int frames = kDefaultFrames;
+  int frames = kDefaultSessionFrames;
   bool framesGiven = false;
   std::filesystem::path screenshot;
   std::filesystem::path input;
@@ -102,28 +113,66 @@ std::optional<Options> Parse(int argc, char** argv) {
   return o;
 }
 
-// The real-time loop without a window: one Step per 1/60 s, each given the time that
-// really passed, the script fed as at the window.
-void RunRealTime(engine::Engine& e, ui::Stage& stage, int frames, const std::optional<engine::InputScript>& script) {
-  render::InputRouter router(e.GetInput(), &stage, render::Viewport(1080, 1920));
-  std::optional<render::ScriptFeeder> player;
-  if (script) player.emplace(*script, router);
-  using Clock = std::chrono::steady_clock;
-  const auto period = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / kFrameRate));
-  auto last = Clock::now();
-  auto next = last + period;
-  for (int i = 0; i < frames && !e.quitRequested(); ++i) {
-    std::this_thread::sleep_until(next);
-    auto now = Clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
-    if (player) player->Advance(dt);
-    e.Step(dt);
-    last = now;
-    next += period;
-    if (next < now) next = now + period;  // fell behind: do not try to catch up
+// One line per step of the session: scene, level, verdict, reward and balances, printed
+// whenever one of them changes.
+std::string StepLine(engine::Engine& e) {
+  std::string line = "scene=" + e.Scenes().activeScene().name();
+  line += std::string(" consent=") + (e.Prefs().GetInt(LoadingScene::kAgreeKey, 0) == 1 ? "given" : "pending");
+  if (MainScene::Instance == nullptr) return line;
+  LevelPresenter& level = LevelPresenter::Instance();
+  line += " level=" + std::to_string(level.LevelNum()) + " id=" + std::to_string(level.LevelID());
+  if (GameControllers* gc = GameControllers::Instance) {
+    line += std::string(" verdict=") + (gc->_checkComplete ? "right" : gc->_checkFalse ? "wrong" : "none");
   }
+  if (auto* d = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>()) {
+    line += " reward=gold:" + Orvane::CsText(d->info().goldAmount()) +
+            ",diamond:" + Orvane::CsText(d->info().diamondAmount());
+  }
+  auto& wallet = Reward::RewardPresenter::Instance();
+  line += " gold=" + wallet.goldString() + " diamond=" + wallet.diamondString();
+  return line;
 }
+
+// The UI stage hears the primary pointer (its y runs down, the engine's up).
+void FeedStage(engine::Engine& e, ui::Stage& stage) {
+  const engine::Input& in = e.GetInput();
+  engine::Float2 p = in.MousePosition();
+  float y = static_cast<float>(engine::Screen::height()) - p.y;
+  if (in.GetMouseButtonDown(0)) stage.TouchBegin(0, p.x, y);
+  if (in.GetMouseButtonUp(0)) stage.TouchEnd(0, p.x, y);
+}
+
+// The scripted session without a window. Paced: one frame per 1/60 s of real time;
+// otherwise frames run back to back.
+void RunSession(engine::Engine& e, ui::Stage& stage, const Options& o, std::optional<engine::InputScript> script,
+                bool paced) {
+  if (!script) {
+    std::filesystem::path file = o.assets / "scripts" / "play.txt";
+    script = engine::InputScript::Load(file);
+    if (!script) throw std::runtime_error("cannot read the input script " + file.string());
+  }
+  engine::InputScriptPlayer player(std::move(*script), e.GetInput());
+  int stage_cb = e.AddFrameCallback(engine::FramePhase::AfterUpdate, [&] { FeedStage(e, stage); });
+  std::string last;
+  const int frames = o.frames;
+  using Clock = std::chrono::steady_clock;
+  auto next = Clock::now();
+  for (int i = 0; i < frames && !e.quitRequested(); ++i) {
+    if (paced) {
+      next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFrameRate));
+      std::this_thread::sleep_until(next);
+    }
+    player.Advance(1.0 / kFrameRate);
+    e.Step(1.f / kFrameRate);
+    if (e.GetInput().GetKeyDown("Escape")) break;
+    std::string line = StepLine(e);
+    if (line != last) std::printf("%s\n", line.c_str());
+    last = line;
+  }
+  std::fflush(stdout);
+  e.RemoveFrameCallback(stage_cb);
+}
+
 
 int Run(const Options& options) {
   std::optional<engine::InputScript> script;
@@ -140,17 +189,23 @@ int Run(const Options& options) {
   // The stage the window draws and feeds. The game's start-up ties it (and the tweens) to
   // the engine's frame (Orvane::LibraryFrame).
   ui::Stage stage;
+  {
+    engine::LogCapture quiet;  // the bridge's start-up lines are not the session's
+    sdk::Sdk::OnGameInit();
+  }
+  RegisterGameScenes(e.Scenes());
+  e.Scenes().LoadScene(LoadingScene::kSceneName);
 
   int rc = 0;
   if (!options.screenshot.empty()) {
     render::Fonts fonts;
     render::ScreenshotOptions so;
     so.file = options.screenshot;
-    so.frames = options.frames;
+    so.frames = options.framesGiven ? options.frames : 1;
     so.script = std::move(script);
     if (!render::RunScreenshot(e, &stage, &fonts, so)) rc = 1;
   } else if (options.headless) {
-    render::RunHeadless(e, &stage, options.frames, script ? &*script : nullptr);
+    RunSession(e, stage, options, std::move(script), /*paced=*/false);
   } else {
     render::Fonts fonts;
     if (auto window = render::Window::Open("brainteaser", &fonts)) {
@@ -161,8 +216,8 @@ int Run(const Options& options) {
       render::RunWindow(e, &stage, *window, options.framesGiven ? options.frames : -1);
       stage.SetSoundPlayer(nullptr);
     } else {
-      engine::Log::Info("brainteaser: running without a window");
-      RunRealTime(e, stage, options.frames, script);
+      engine::Log::Info("brainteaser: no display; running the session without a window");
+      RunSession(e, stage, options, std::move(script), /*paced=*/true);
     }
   }
   e.Quit();

@@ -34,7 +34,7 @@ TEST(CoreDataPresenter, ConfigurationIsReadableOnlyAfterTheMainSceneAndIsPinnedT
     EXPECT_STREQ(e.what(), "没进入主界面，还没确定数值版本，不允许调用数值配置");
   }
   EXPECT_THROW((void)CoreDataPresenter::GameCoreConfigOriginData(), std::logic_error);
-  EXPECT_EQ(CoreDataPresenter::LevelConfig().GetLevelID(1), 0);  // available from start-up
+  EXPECT_EQ(CoreDataPresenter::LevelConfig().GetLevelID(1), 1);  // the shipped table, available from start-up
 
   core.OnEnterMainScene();
   EXPECT_EQ(CoreDataPresenter::GameCoreConfig().version, 202);

@@ -1,0 +1,84 @@
+#include "game/Dialog_LevelReward.h"
+
+#include <algorithm>
+#include <array>
+
+#include "economy/RewardPresenter.h"
+#include "framework/SAudioManager.h"
+#include "game/GameConst.h"
+#include "game/GamePresenter.h"
+#include "game/LevelPresenter.h"
+#include "game/MainScene.h"
+#include "levels/GameControllers.h"
+#include "sdk/AdSdkIdentify.h"
+#include "sdk/AdSdkPresenter.h"
+#include "sdk/Track.h"
+#include "ui/Controller.h"
+
+void Dialog_LevelReward::InitData(const Orvane::Args& args) {
+  _info = TryGetArgs<LevelRewardInfo>(args, 0, LevelRewardInfo{});
+  _claimed = false;
+}
+
+void Dialog_LevelReward::OnInit() { SetContentWith("Main", "弹窗_结算奖励", FixMode::Center); }
+
+int Dialog_LevelReward::shownKinds() const {
+  return (_info.goldReward > 0 ? 1 : 0) + (_info.diamondReward > 0 ? 1 : 0) + (_info.hasKey ? 1 : 0) +
+         (_info.hasSkin ? 1 : 0);
+}
+
+void Dialog_LevelReward::OnEnter() {
+  auto& wallet = Reward::RewardPresenter::Instance();
+  ui::Component* content = contentPane();
+  if (content == nullptr) return;
+  ui::Object* gold = content->GetChild("GoldLabel");
+  ui::Object* diamond = content->GetChild("DiamondLabel");
+  ui::Object* key = content->GetChild("KeyLabel");
+  if (gold != nullptr) gold->SetText("+" + wallet.ToString(RewardItemType::Gold, _info.goldAmount()));
+  if (diamond != nullptr) diamond->SetText("+" + wallet.ToString(RewardItemType::Diamond, _info.diamondAmount()));
+  if (key != nullptr) key->SetText("+1");
+  if (ui::Controller* c = content->GetController("rewardType")) c->SetSelectedIndex(std::max(0, shownKinds() - 1));
+
+  // Shown items take the slots in order: gold, diamonds, key.
+  const std::array<const char*, 4> slots = {"One", "Two", "Three", "Four"};
+  size_t next = 0;
+  auto place = [&](ui::Object* item, bool shown) {
+    if (item == nullptr) return;
+    item->SetVisible(shown);
+    if (!shown || next >= slots.size()) return;
+    if (ui::Object* slot = content->GetChild(slots[next++])) item->SetXY(slot->x(), slot->y());
+  };
+  place(gold, _info.goldReward != 0);
+  place(diamond, _info.diamondReward != 0);
+  place(key, _info.hasKey);
+
+  sdk::SdkTrack::Track512Commit("stage_show");
+  SAudioManager::PlayUISound(GameConst::SOUND_Prize);
+  if (ui::Controller* c = content->GetController("IsPrize")) {
+    c->SetSelectedPage(LevelPresenter::Instance().isPrizeLevel() ? "true" : "false");
+  }
+}
+
+void Dialog_LevelReward::InitTouchListener() { AddButtonClick("btnClaim", [this] { Claim(); }, 1.f); }
+
+void Dialog_LevelReward::Claim() {
+  // A claim pays once, however often the button is reached before the dialog is gone.
+  if (_claimed) return;
+  _claimed = true;
+  auto& wallet = Reward::RewardPresenter::Instance();
+  if (_info.goldAmount() > 0) wallet.Add(RewardItemType::Gold, _info.goldAmount(), 1);
+  if (_info.diamondAmount() > 0) wallet.Add(RewardItemType::Diamond, _info.diamondAmount(), 1);
+  Close();
+}
+
+void Dialog_LevelReward::OnExit() {
+  sdk::SdkTrack::Track512Commit("stage_show_close");
+  if (LevelPresenter::Instance().isPrizeLevel()) {
+    GamePresenter& game = GamePresenter::Instance();
+    game.SetChestCnt(game.ChestCnt() + 1);
+  }
+  // No rating prompt is built yet, so every closing makes the interstitial check.
+  GameSdk::AdSdkPresenter::Instance().CheckShowFull(Configure::Ad::SdkIdentify::fl_1);
+  if (MainScene::Instance != nullptr) MainScene::Instance->LoadLevel();
+  if (GameControllers::Instance != nullptr) GameControllers::Instance->ResetGameState();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The level-reward dialog: shows the gold, diamonds, key and skin card of one solved level,
+// pays them out on claim, and on closing loads the next level.
+
+#include "framework/SDialogManager.h"
+#include "game/LevelRewardInfo.h"
+#include "ui/Ref.h"
+#include "ui/Widgets.h"
+
+class Dialog_LevelReward : public Orvane::SDialogX<Dialog_LevelReward> {
+ public:
+  const LevelRewardInfo& info() const { return _info; }
+  // What the player claims; the claim button runs it and closes the dialog.
+  void Claim();
+  // The number of reward kinds shown.
+  int shownKinds() const;
+
+ protected:
+  void InitData(const Orvane::Args& args) override;
+  void OnInit() override;
+  void OnEnter() override;
+  void OnExit() override;
+  void InitTouchListener() override;
+
+ private:
+  LevelRewardInfo _info;
+  bool _claimed = false;
+};

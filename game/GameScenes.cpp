@@ -1,0 +1,48 @@
+#include "game/GameScenes.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "framework/SceneComponents.h"
+#include "game/LoadingScene.h"
+#include "game/MainScene.h"
+#include "levels/GameControllers.h"
+
+namespace {
+
+// An effect template: a short-lived marker that removes itself.
+engine::GameObject* MakeEffect(engine::GameObject* holder, const char* name) {
+  engine::GameObject* e = engine::GameObject::Create(name);
+  e->SetParent(holder, false);
+  e->AddComponent<AutoDestroy>()->time = 0.5f;
+  return e;
+}
+
+void BuildMainScene(engine::Scene&) {
+  engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition(engine::Vector3(0.f, 0.f, -10.f));
+  cam->AddComponent<engine::Camera>();
+
+  // The holder stays inactive, so the templates never run; their copies do.
+  engine::GameObject* effects = engine::GameObject::Create("[Effects]");
+  effects->SetActive(false);
+  engine::GameObject* controllers = engine::GameObject::Create("GameControllers");
+  auto* gc = controllers->AddComponent<GameControllers>();
+  gc->_effectTouch = MakeEffect(effects, "EffectTouch");
+  gc->_effectRight = MakeEffect(effects, "EffectRight");
+  gc->_effectWrong = MakeEffect(effects, "EffectWrong");
+
+  engine::GameObject::Create("MainScene")->AddComponent<MainScene>();
+}
+
+void BuildLoadingScene(engine::Scene&) {
+  engine::GameObject::Create("LoadingScene")->AddComponent<LoadingScene>();
+}
+
+}  // namespace
+
+void RegisterGameScenes(engine::SceneManager& scenes) {
+  if (!scenes.HasScene(LoadingScene::kSceneName)) scenes.Register(LoadingScene::kSceneName, BuildLoadingScene);
+  if (!scenes.HasScene(MainScene::kSceneName)) scenes.Register(MainScene::kSceneName, BuildMainScene);
+}

@@ -1,0 +1,238 @@
+#include "game/MainScene.h"
+
+#include <algorithm>
+
+#include "economy/CalcPresenter.h"
+#include "economy/RewardPresenter.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/LevelTemplate.h"
+#include "engine/Log.h"
+#include "framework/LanguageMgr.h"
+#include "framework/SAudioManager.h"
+#include "framework/SDialogManager.h"
+#include "framework/SPlayer.h"
+#include "framework/Util.h"
+#include "framework/tw.h"
+#include "game/CoreDataPresenter.h"
+#include "game/Dialog_LevelReward.h"
+#include "game/GameConst.h"
+#include "game/GamePresenter.h"
+#include "game/LevelPresenter.h"
+#include "game/TopView.h"
+#include "levels/GameControllers.h"
+#include "levels/LevelClasses.h"
+#include "sdk/Track.h"
+#include "ui/Package.h"
+#include "ui/Stage.h"
+#include "ui/Tweens.h"
+
+using Orvane::SPlayer;
+
+namespace {
+
+constexpr const char* kRewardTag = "MOVRIK通关奖励";
+
+// Texts a level needs besides its template; a missing one is an asset fault that must not
+// stop the level from loading.
+void CheckLevelTexts(int id) {
+  for (const char* prefix : {"KorvelQuestion_", "KorvelTip_"}) {
+    const std::string key = prefix + std::to_string(id);
+    std::string text;
+    if (!Orvane::LanguageMgr::Instance().GetTextByKey(key, text)) {
+      engine::Log::Warning("MainScene: level " + std::to_string(id) + " has no text \"" + key +
+                           "\" in the language table");
+    }
+  }
+}
+
+void ResetControllers() {
+  if (GameControllers::Instance != nullptr) GameControllers::Instance->ResetGameState();
+}
+
+}  // namespace
+
+std::string MainScene::LevelResourcePath(int id) { return "KorvelLevel/KorvelLevel_" + std::to_string(id); }
+
+LevelPresenter& MainScene::levelPre() { return LevelPresenter::Instance(); }
+GamePresenter& MainScene::gamePre() { return GamePresenter::Instance(); }
+
+// [SECTION] Life cycle
+
+void MainScene::Awake() {
+  Instance = this;
+  SPlayer::instance().CheckInit();
+  RegisterLevelClasses();
+  ui::Package::SetExtension<TopView>(TopView::kUrl);
+  if (engine::Camera* cam = engine::Camera::main()) cam->orthographicSize *= GameConst::SCREEN_PER();
+}
+
+void MainScene::Start() {
+  sdk::SdkTrack::Track512Commit("s_index");
+  SPlayer::instance().OnEnterMainScene();
+  if (ui::Stage::HasCurrent()) {
+    try {
+      ui::Package::AddPackage("ui/Main");
+      if (auto* panel = dynamic_cast<ui::Component*>(ui::Package::CreateObject("Main", "MainView"))) {
+        ui::Stage::Current().root()->AddChild(panel);
+        view = panel;
+        topView = panel->GetChild<TopView>("topView");
+      }
+    } catch (const std::exception& ex) {
+      engine::Log::Error(std::string("MainScene: the main screen could not be built: ") + ex.what());
+    }
+  }
+  if (TopView* top = topView.get()) top->Init();
+  LoadLevel();
+  SAudioManager::PlayMusic(GameConst::SOUND_BG);
+}
+
+void MainScene::Update() {
+  curTime += engine::Engine::Current().GetTime().deltaTime();
+  // One second at most per frame: the remainder is dropped.
+  if (curTime > 1.f) {
+    curTime = 0.f;
+    gamePre().SetOnlineTime(gamePre().OnlineTime() + 1);
+  }
+  // Test builds: the digit key 2 clears the wallet's gold and diamonds and the pass count.
+  if (Orvane::Util::IsTestMode && engine::Engine::Current().GetInput().GetKeyDown("2")) {
+    auto& wallet = Reward::RewardPresenter::Instance();
+    wallet.Clear(RewardItemType::Diamond);
+    wallet.Clear(RewardItemType::Gold);
+    gamePre().SetTotalPassLevelCnt(0);
+  }
+}
+
+void MainScene::OnDestroy() {
+  // Dialogs closed below must not load a level into a scene that is going away.
+  if (Instance == this) Instance = nullptr;
+  SPlayer::RemoveAllListener(this);
+  // The views and owners this scene made hold subscriptions of their own.
+  if (TopView* top = topView.get()) top->RemoveListeners();
+  Orvane::tw::ClearAllTween();
+  SPlayer::timer.Clear();
+  Orvane::SDialogManager::instance().CloseAllDialog();
+  if (ui::Component* v = view.get()) v->Dispose();
+}
+
+// [SECTION] Levels
+
+void MainScene::TrackLevel(const char* event) {
+  sdk::SdkTrack::Track512Commit(event, levelPre().LevelNum(), levelPre().isPrizeLevel() ? 1 : 0);
+}
+
+void MainScene::LoadLevel() {
+  LevelPresenter& level = levelPre();
+  if (engine::GameObject* old = levelObj.get()) engine::DestroyImmediate(old);
+  levelObj = nullptr;
+  if (level.IsDone()) {
+    level.SetWasShowTip(false);
+    level.SetLevelNum(level.LevelNum() + 1);
+    if (level.LevelNum() <= GameConst::MAX_LEVEL) {
+      level.SetLevelIndex(level.LevelNum());
+    } else {
+      level.SetLevelIndex(engine::Engine::Current().GetRandom().Range(1, GameConst::MAX_LEVEL + 1));
+    }
+    TrackLevel("stage_start");
+    level.SetIsDone(false);
+  }
+  level.SetLevelID(CoreDataPresenter::LevelConfig().GetLevelID(level.LevelIndex()));
+  level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
+  InstantiateLevel(level.LevelID());
+}
+
+void MainScene::InstantiateLevel(int id) {
+  CheckLevelTexts(id);
+  engine::GameObject* obj = engine::LevelTemplates::Instantiate(LevelResourcePath(id));
+  if (obj == nullptr) {
+    // The loader has named the fault; the game stays usable (a skip loads the next level).
+    engine::Log::Error("MainScene: level " + std::to_string(levelPre().LevelNum()) + " (id " + std::to_string(id) +
+                       ") has no usable template; no level is shown");
+    return;
+  }
+  levelObj = obj;
+  engine::Vector3 s = obj->transform().localScale();
+  obj->transform().SetLocalScale(s * kLevelScale);
+}
+
+void MainScene::SkipLevel() {
+  levelPre().SetIsDone(true);
+  TrackLevel("skip_level");
+  LoadLevel();
+  // Flags a level script froze the last level with must not carry into this one.
+  ResetControllers();
+}
+
+void MainScene::LoadTargetLevel(int index) {
+  LevelPresenter& level = levelPre();
+  level.SetIsDone(true);
+  level.SetLevelIndex(index);
+  level.SetLevelID(CoreDataPresenter::LevelConfig().GetLevelID(index));
+  if (engine::GameObject* old = levelObj.get()) engine::DestroyImmediate(old);
+  levelObj = nullptr;
+  level.SetWasShowTip(false);
+  level.SetLevelNum(level.LevelNum() + 1);
+  TrackLevel("stage_start");
+  level.SetIsDone(false);
+  level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
+  InstantiateLevel(level.LevelID());
+  ResetControllers();
+}
+
+void MainScene::StopCheckDoubleGuide() { SPlayer::timer.RemoveTimer("CheckShowDoubleGuide"); }
+
+// [SECTION] Reward
+
+LevelRewardInfo MainScene::MakeLevelReward() {
+  const GameCoreConfig& config = CoreDataPresenter::GameCoreConfig();
+  const bool prize = levelPre().isPrizeLevel();
+  const bool money = CoreDataPresenter::GameAbData()->openMoney();
+  auto& wallet = Reward::RewardPresenter::Instance();
+  auto& calc = CalcPresenter::Instance();
+
+  LevelRewardInfo info;
+  // No skin-chip module yet: its off switch counts as off, so no card.
+  info.hasSkin = false;
+
+  double diamondPrize = config.normalDiamondPrize;
+  double goldPrize = config.normalGoldPrize;
+  double extraGoldPrize = config.normalExtraGoldPrize;
+  if (prize && redeemLayoutVersion == 3) {
+    Orvane::Util::LogDebug(kRewardTag, {std::string("奖励关")});
+    diamondPrize = config.chestDiamondPrize;
+    goldPrize = config.chestGoldPrize;
+    extraGoldPrize = config.chestExtraGoldPrize;
+  }
+
+  info.goldMul = calc.GetMultiple(RewardItemType::Gold);
+  const double goldRatio = calc.GetGoldRatio();
+  info.goldReward = goldRatio * goldPrize;
+  if (wallet.GetCollectRatio(RewardItemType::Diamond) >= config.diamondLimit) {
+    info.goldReward += goldRatio * extraGoldPrize;
+    Orvane::Util::LogDebug(kRewardTag, {std::string("超过钻石万分比，修改为金币")});
+  } else {
+    info.diamondReward = calc.GetDiamondRatio() * diamondPrize * calc.GetDiamondRandomRatio();
+    info.diamondMul = calc.GetMultiple(RewardItemType::Diamond);
+    info.diamondReward = wallet.ToDiamondUnit(info.diamondReward);
+  }
+  info.goldReward = Reward::RewardPresenter::ToGoldUnit(info.goldReward);
+
+  const int total = gamePre().TotalPassLevelCnt();
+  info.hasKey = money && redeemLayoutVersion == 6 &&
+                (total == 1 || (config.keyGetLevel != 0 && (total - 1) % config.keyGetLevel == 0));
+  if (redeemLayoutVersion == 3 && prize) info.goldMul = info.diamondMul = 1;
+
+  Orvane::Util::LogDebugValues(kRewardTag, "钻石奖励" + Orvane::CsText(info.diamondReward),
+                               "金币奖励" + Orvane::CsText(info.goldReward),
+                               "钻石倍数" + Orvane::CsText(info.diamondMul),
+                               "金币倍数" + Orvane::CsText(info.goldMul),
+                               "是否有皮肤" + Orvane::CsText(info.hasSkin),
+                               "是否有钥匙" + Orvane::CsText(info.hasKey));
+  return info;
+}
+
+void MainScene::SendLevelReward() {
+  LevelRewardInfo info = MakeLevelReward();
+  Orvane::SDialogManager::instance().AddDialogToWaitList(
+      [info] { Dialog_LevelReward::OpenDialogWith(info); });
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// The behaviour on the root object of the main scene: finishes the framework's start-up for
+// the scene, builds the top bar, and owns the level flow (load the current level template,
+// advance the level sequence, skip, count play seconds, start the level reward).
+//
+// Index
+//   [SECTION] Life cycle    Awake, Start, Update, OnDestroy
+//   [SECTION] Levels        LoadLevel, SkipLevel, LoadTargetLevel
+//   [SECTION] Reward        MakeLevelReward, SendLevelReward
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "game/LevelRewardInfo.h"
+#include "game/TopView.h"
+#include "ui/Component.h"
+#include "ui/Ref.h"
+
+class GamePresenter;
+class LevelPresenter;
+
+
+class MainScene : public engine::Behaviour {
+ public:
+  static constexpr const char* kSceneName = "MainScene";
+  static constexpr float kLevelScale = 0.9f;
+
+  // The running main scene, set on creation.
+  static inline MainScene* Instance = nullptr;
+  // Level number at which the scratch-card dialog last opened itself.
+  static inline int wasOpenScropeLevel = 0;
+  // The redeem module's layout version (3 or 6); 0 while no redeem module is built, which
+  // takes neither layout's branches.
+  static inline int redeemLayoutVersion = 0;
+
+  // The resource path of a level template by id.
+  static std::string LevelResourcePath(int id);
+
+  ui::Ref<ui::Component> view;
+  ui::Ref<TopView> topView;
+  bool haveUfo = false;
+  engine::Ref<engine::GameObject> levelObj;
+  float curTime = 0.f;
+
+  TopView* GetTopView() const { return topView.get(); }
+  static LevelPresenter& levelPre();
+  static GamePresenter& gamePre();
+
+  // [SECTION] Life cycle
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // [SECTION] Levels
+  void LoadLevel();
+  void SkipLevel();
+  void LoadTargetLevel(int index);
+  // Stops the global double-guide check (the double-guide dialog calls it).
+  static void StopCheckDoubleGuide();
+
+  // [SECTION] Reward
+  // The reward of the level just solved; draws the gold multiple, then (below the diamond
+  // limit) the diamond random factor and the diamond multiple.
+  static LevelRewardInfo MakeLevelReward();
+  // Computes the reward and queues the level-reward dialog on the dialog wait list.
+  void SendLevelReward();
+
+ private:
+  void InstantiateLevel(int id);
+  static void TrackLevel(const char* event);
+};

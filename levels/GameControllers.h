@@ -1,0 +1,90 @@
+#pragma once
+
+// The one in-level controller of the main scene: turns every press of the primary pointer
+// into a picked level object, offers dragging, pinch scaling and finger speed to the level
+// components, and gives the level's only answer verdict (EffectCheck). The first right
+// verdict completes the level after a hold.
+//
+// Index
+//   [SECTION] Touch      EffectTouch, TouchDown, TouchUp, ChooseObject, Raycast2DWithOrder
+//   [SECTION] Moving     DragObject, ScaleControl, Scale, GetSpeedMouseDrag
+//   [SECTION] Verdict    EffectCheck, ProcessCompleteLv, ResetGameState
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Collider2D.h"
+#include "engine/Physics2D.h"
+#include "engine/Ref.h"
+#include "engine/Vector2.h"
+
+class GameControllers : public engine::Behaviour {
+ public:
+  static constexpr int kPickLayerMask = -5;            // every layer but layer 2
+  static constexpr float kTapTravel = 10.f;            // pixels a tap may travel
+  static constexpr float kCompleteHold = 0.5f;         // added to every right verdict's hold
+  static constexpr float kPinchFactor = -0.01f;        // scale per pixel of finger distance
+
+  static void DeclareFields(engine::FieldTable& f) {
+    f.Ref("_effectTouch", &GameControllers::_effectTouch)
+        .Ref("_effectRight", &GameControllers::_effectRight)
+        .Ref("_effectWrong", &GameControllers::_effectWrong);
+  }
+  static void DeclareMethods(engine::MethodTable& m) {
+    m.Add("ProcessCompleteLv", &GameControllers::ProcessCompleteLv).Add("ButtonAnim", &GameControllers::ButtonAnim);
+  }
+
+  // The scene's controller, set by the first one to wake.
+  static inline GameControllers* Instance = nullptr;
+
+  bool _checkComplete = false;
+  engine::Vector2 _tempPosMouse;
+  engine::Vector2 _mOffset;
+  engine::Ref<engine::GameObject> _effectTouch;
+  engine::Ref<engine::GameObject> _effectRight;
+  engine::Ref<engine::GameObject> _effectWrong;
+  bool _checkCanDrag = false;
+  bool _stopDrag = false;
+  bool _checkDone = false;
+  engine::Ref<engine::GameObject> _curentObject;
+  bool _checkFalse = false;
+  engine::Vector3 delta;
+  engine::Vector3 lastPos;
+
+  // Where verdict effects are shown; the level's in-level overlay once one exists, else the
+  // world origin.
+  engine::Ref<engine::GameObject> effectParent;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // [SECTION] Touch
+  void EffectTouch();
+  void TouchDown();
+  void TouchUp(bool check, engine::Vector2 pos);
+  void TouchUp(bool check);
+  engine::GameObject* ChooseObject() const;
+  static engine::RaycastHit2D Raycast2DWithOrder(engine::Vector2 origin, engine::Vector2 direction, float distance,
+                                                 int layerMask);
+  void ClearCurrentChoose() { _curentObject = nullptr; }
+  bool IsMouseOverUi() const;
+
+  // [SECTION] Moving
+  void DragObject(engine::GameObject* obj);
+  void ScaleControl(engine::GameObject* obj, float minSize, float maxSize);
+  void Scale(engine::GameObject* obj, float size, float minSize, float maxSize);
+  float GetSpeedMouseDrag();
+
+  // [SECTION] Verdict
+  void EffectCheck(bool check, engine::Vector2 Pos, bool toWorld, float holdTime);
+  void ProcessCompleteLv();
+  void ResetGameState();
+  void ButtonAnim() {}
+
+  // The pointer position through the main camera (z = 0); zero without a main camera.
+  static engine::Vector2 FingerWorldPoint(engine::Vector2 screen);
+
+ private:
+  void ShowVerdictEffect(const engine::Ref<engine::GameObject>& effect);
+};

@@ -1,0 +1,97 @@
+#pragma once
+// The game on its shipped assets: engine, UI stage, SDK on the desktop stub, the game's
+// presenter table and scenes. Tests open the main scene and play through input.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Vector2.h"
+#include "framework/SPlayer.h"
+#include "game/GameScenes.h"
+#include "game/PresenterRegistry.h"
+#include "sdk/Sdk.h"
+#include "ui/UI.h"
+
+namespace testsupport {
+
+struct RoadStage {
+  static constexpr float kDt = 1.f / 60.f;
+
+  explicit RoadStage(const std::filesystem::path& dataDir = {}, uint32_t seed = 7,
+                     engine::PlatformId platform = engine::PlatformId::Desktop) {
+    engine::EngineOptions options;
+    options.assetsDir = BT_ASSETS_DIR;
+    options.dataDir = dataDir;
+    options.randomSeed = seed;
+    options.device.SetPlatform(platform);
+    options.device.SetFixedZone(0);
+    options.device.SetClock([] { return int64_t{1700000000000}; });
+    engine = std::make_unique<engine::Engine>(std::move(options));
+    {
+      engine::LogCapture quiet;
+      sdk::Sdk::OnGameInit();
+    }
+    ui::Package::SetAssetsRoot(BT_ASSETS_DIR);
+    stage = std::make_unique<ui::Stage>();
+    Orvane::SPlayer::presenterTable = &PresenterRegistry();
+    RegisterGameScenes(engine->Scenes());
+  }
+  ~RoadStage() {
+    engine->Quit();
+    engine.reset();
+    stage.reset();
+    ui::Package::RemoveAllPackages();
+  }
+  RoadStage(const RoadStage&) = delete;
+  RoadStage& operator=(const RoadStage&) = delete;
+
+  // No audio clips ship yet: the music's missing clip is the only error allowed here.
+  void OpenMain() {
+    engine::LogCapture capture;
+    engine->Scenes().LoadScene("MainScene");
+    Frames(2);
+    for (const auto& e : capture.Entries()) {
+      if (e.level >= engine::LogLevel::Error && e.text.find("not found audio") == std::string::npos) {
+        ADD_FAILURE() << "opening the main scene logged: " << e.text;
+      }
+    }
+  }
+  void Frames(int count, float dt = kDt) {
+    for (int i = 0; i < count; ++i) engine->Step(dt);
+  }
+  void Run(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f)); }
+
+  engine::Input& input() { return engine->GetInput(); }
+  // The screen pixel of a world point through the main camera.
+  static engine::Float2 Screen(engine::Vector2 world) {
+    engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(engine::Vector3(world.x, world.y, 0.f));
+    return {s.x, s.y};
+  }
+  void Tap(engine::Float2 at) {
+    input().PointerDown(at);
+    Frames(1);
+    input().PointerUp(at);
+    Frames(1);
+  }
+  void Drag(engine::Float2 from, engine::Float2 to, int steps = 5) {
+    input().PointerDown(from);
+    Frames(1);
+    for (int i = 1; i <= steps; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(steps);
+      input().PointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      Frames(1);
+    }
+    input().PointerUp(to);
+    Frames(1);
+  }
+
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<ui::Stage> stage;
+};
+
+}  // namespace testsupport
