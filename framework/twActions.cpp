@@ -46,6 +46,25 @@ tween::Tween All(tween::Tween t, const tw::TWAction& a, T* target) {
 tween::Vec3 V3(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
 engine::Vector3 E3(const tween::Vec3& v) { return {v.x, v.y, v.z}; }
 
+// A tween of one vector property of a transform; z stays as it is unless `withZ`.
+tween::Tween TransformVec3(engine::Transform* target, engine::Vector3 (engine::Transform::*get)() const,
+                           void (engine::Transform::*set)(engine::Vector3), bool withZ, tween::Vec3 end,
+                           float duration) {
+  TfRef ref(target);
+  return Tweens().To<tween::Vec3>(
+      [ref, get]() -> tween::Vec3 {
+        engine::Transform* tf = ref.get();
+        return tf ? V3((tf->*get)()) : tween::Vec3{};
+      },
+      [ref, get, set, withZ](tween::Vec3 v) {
+        engine::Transform* tf = ref.get();
+        if (tf == nullptr) return;
+        if (!withZ) v.z = (tf->*get)().z;
+        (tf->*set)(E3(v));
+      },
+      end, duration);
+}
+
 }  // namespace
 
 // [SECTION] Base
@@ -156,20 +175,8 @@ tween::Tween tw::TWMoveTo::ApplyTween(ui::Object* target) {
 }
 
 tween::Tween tw::TWMoveTo::ApplyTween(engine::Transform* target) {
-  TfRef ref(target);
-  const bool moveZ = _isMoveZ;
-  tween::Tween t = Tweens().To<tween::Vec3>(
-      [ref]() -> tween::Vec3 {
-        engine::Transform* tf = ref.get();
-        return tf ? V3(tf->localPosition()) : tween::Vec3{};
-      },
-      [ref, moveZ](tween::Vec3 v) {
-        engine::Transform* tf = ref.get();
-        if (tf == nullptr) return;
-        if (!moveZ) v.z = tf->localPosition().z;
-        tf->SetLocalPosition(E3(v));
-      },
-      V3(_position), _duration);
+  tween::Tween t = TransformVec3(target, &engine::Transform::localPosition, &engine::Transform::SetLocalPosition,
+                                 _isMoveZ, V3(_position), _duration);
   t.SetRelative(relative());
   return All(t, *this, target);
 }
@@ -244,20 +251,8 @@ tween::Tween tw::TWScaleTo::ApplyTween(ui::Object* target) {
 }
 
 tween::Tween tw::TWScaleTo::ApplyTween(engine::Transform* target) {
-  TfRef ref(target);
-  const bool scaleZ = isScaleZ;
-  tween::Tween t = Tweens().To<tween::Vec3>(
-      [ref]() -> tween::Vec3 {
-        engine::Transform* tf = ref.get();
-        return tf ? V3(tf->localScale()) : tween::Vec3{};
-      },
-      [ref, scaleZ](tween::Vec3 v) {
-        engine::Transform* tf = ref.get();
-        if (tf == nullptr) return;
-        if (!scaleZ) v.z = tf->localScale().z;
-        tf->SetLocalScale(E3(v));
-      },
-      V3(_scale), _duration);
+  tween::Tween t = TransformVec3(target, &engine::Transform::localScale, &engine::Transform::SetLocalScale,
+                                 isScaleZ, V3(_scale), _duration);
   t.SetRelative(relative());
   return All(t, *this, target);
 }
