@@ -49,7 +49,6 @@ double Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b
 
 TEST(GameScreens, LoadingMainAndRewardScreensAreDrawnAndDiffer) {
   testsupport::RoadStage game;
-  engine::LogCapture log;  // no audio clips ship: the music's missing clip is logged
   render::Fonts fonts;
 
   game.engine->Scenes().LoadScene(LoadingScene::kSceneName);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -37,6 +38,7 @@ struct RoadStage {
       sdk::Sdk::OnGameInit();
     }
     ui::Package::SetAssetsRoot(BT_ASSETS_DIR);
+    engine::AudioClips::SetRoot(BT_ASSETS_DIR);
     stage = std::make_unique<ui::Stage>();
     Orvane::SPlayer::presenterTable = &PresenterRegistry();
     RegisterGameScenes(engine->Scenes());
@@ -50,13 +52,12 @@ struct RoadStage {
   RoadStage(const RoadStage&) = delete;
   RoadStage& operator=(const RoadStage&) = delete;
 
-  // No audio clips ship yet: the music's missing clip is the only error allowed here.
   void OpenMain() {
     engine::LogCapture capture;
     engine->Scenes().LoadScene("MainScene");
     Frames(2);
     for (const auto& e : capture.Entries()) {
-      if (e.level >= engine::LogLevel::Error && e.text.find("not found audio") == std::string::npos) {
+      if (e.level >= engine::LogLevel::Error) {
         ADD_FAILURE() << "opening the main scene logged: " << e.text;
       }
     }
