@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "framework/EngineAccess.h"
+#include "framework/SAssetsManager.h"
 #include "framework/STopUILayer.h"
 #include "framework/Util.h"
 #include "sdk/Sdk.h"
@@ -42,9 +43,12 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   }
 }
 
+// The table is one of the game's JSON texts, from the bundles or the built-in copies.
 std::optional<std::string> LoadTableText() {
-  if (!engine::Engine::HasCurrent()) return std::nullopt;
-  return engine::Engine::Current().GetResources().LoadText(std::string("config/") + LanguageMgr::ConfigName);
+  if (!engine::Engine::HasCurrent() && !SAssetsManager::HasInstance()) return std::nullopt;
+  auto text = SAssetsManager::instance().LoadJsonMetaAsset(LanguageMgr::ConfigName);
+  if (!text) engine::Log::Error(std::string("Not Found Json File:") + LanguageMgr::ConfigName);
+  return text;
 }
 
 }  // namespace
@@ -196,6 +200,8 @@ void LanguageMgr::InitTestModeBtn() {
     throw std::logic_error("LanguageMgr: ui://Framework/LanguageTestButton is not a component");
   }
   ui::Root* root = ui::Root::inst();
+  btn->SetName("LanguageTestBtn");
+  btn->SetDisplayName("LanguageTestBtn");
   btn->SetSortingOrder(10000);
   STopUILayer::instance()->AddChild(btn);
   btn->SetXY(root->width() - btn->width() - 2.f, root->height() - btn->height() - 2.f);
@@ -356,7 +362,9 @@ void LanguageMgr::Bind(ui::Object* obj, const std::shared_ptr<const Row>& row) {
 }
 
 void LanguageMgr::RefreshText() {
-  const std::string& lang = _languageKey;
+  // Chooses the language first when nothing has chosen it yet; the choice is stored before
+  // it is applied, so this does not recurse.
+  const std::string lang = curLanguageKey();
   for (auto it = _observerDict.begin(); it != _observerDict.end();) {
     ConfigItem& item = it->second;
     ui::Object* obj = item.object.get();

@@ -7,6 +7,7 @@
 #include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/SPlayer.h"
+#include "sdk/AdSdkPresenter.h"
 #include "ui/Package.h"
 #include "ui/Stage.h"
 #include "ui/Tweens.h"
@@ -31,6 +32,7 @@ void SDialog::Open(const Args& args) {
     ShowModelLayer();
     ui::Root::inst()->AddChild(this);
     SetOpaque(false);
+    _announced = true;
     SDialogManager::instance().OnDialogOpen(this);
     OnInit();
     DoShowAnimation();
@@ -50,7 +52,11 @@ void SDialog::AbandonOpen() {
   }
   if (_isOpen) {
     _isOpen = false;
-    SDialogManager::instance().OnDialogClose(this);
+    if (_announced) {
+      SDialogManager::instance().OnDialogClose(this);
+    } else {
+      SDialogManager::instance().ForgetDialog(this);
+    }
   }
   RemovePlayerListener();
   if (ui::Graph* layer = _modalLayer.get()) layer->Dispose();
@@ -98,7 +104,8 @@ SNameTree& SDialog::names() {
 }
 
 void SDialog::SetContentWith(const std::string& pkgName, const std::string& resName, FixMode mode) {
-  if (ui::Component* old = _contentPane.get()) old->RemoveFromParent();
+  // A replaced content is disposed: nothing else would ever free it.
+  if (ui::Component* old = _contentPane.get()) old->Dispose();
   _contentPane.Reset();
   if (ui::Package::GetByName(pkgName) == nullptr) ui::Package::AddPackage(kPackageFolder + pkgName);
   ui::Object* made = ui::Package::CreateObject(pkgName, resName);
@@ -165,6 +172,11 @@ ui::Object* SDialog::AddButtonClick(ui::Object* obj, std::function<void()> callb
     if (callback) callback();
   }));
   return obj;
+}
+
+void SDialog::PreShow(const Configure::Ad::SdkIdentify& adkey) {
+  if (_preShowed.count(adkey.Name) == 0) GameSdk::AdSdkPresenter::Instance().PreShow(adkey, nullptr);
+  _preShowed[adkey.Name] = true;
 }
 
 void SDialog::DisabledAllTouch(ui::Object* obj) {

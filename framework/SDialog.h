@@ -22,6 +22,10 @@
 #include "ui/Ref.h"
 #include "ui/Widgets.h"
 
+namespace Configure::Ad {
+class SdkIdentify;
+}
+
 namespace Orvane {
 
 // A dialog builds its content from one package component, shows itself over a darkened
@@ -93,6 +97,8 @@ class SDialog : public ui::Component {
   static T TryGetArgs(const Args& args, int index, T defaultValue) {
     return Util::TryGetArgs<T>(args, index, std::move(defaultValue));
   }
+  // Asks the ad presenter to pre-show the slot, once per slot name for this dialog.
+  void PreShow(const Configure::Ad::SdkIdentify& adkey);
   // `obj` and, through every component below it, all of its children become untouchable.
   static void DisabledAllTouch(ui::Object* obj);
 
@@ -111,7 +117,9 @@ class SDialog : public ui::Component {
   bool _isOpen = false;
   std::unique_ptr<SNameTree> _names;
   std::map<uint64_t, float> _lastButtonClickTimes;  // by handle key of the button
+  std::map<std::string, bool> _preShowed;           // ad slot names pre-shown
   int _leaveStageHandler = 0;
+  bool _announced = false;  // the manager has been told that it opened
 };
 
 }  // namespace Orvane

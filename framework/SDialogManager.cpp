@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -41,8 +42,14 @@ SDialogManager::SDialogManager() : _update(SPlayer::MakeUpdateCallback([this] { 
 }
 
 SDialog* SDialogManager::Find(const std::string& key) const {
-  auto it = _dialogs.find(key);
-  return it == _dialogs.end() ? nullptr : it->second.get();
+  for (const auto& [k, ref] : _dialogs) {
+    if (k == key) return ref.get();
+  }
+  return nullptr;
+}
+
+SDialogManager::Entry SDialogManager::FindEntry(const std::string& key) {
+  return std::find_if(_dialogs.begin(), _dialogs.end(), [&](const auto& e) { return e.first == key; });
 }
 
 void SDialogManager::CloseAllDialog() {
@@ -86,11 +93,15 @@ void SDialogManager::OnDialogOpen(SDialog* dialog) {
 }
 
 void SDialogManager::OnDialogClose(SDialog* dialog) {
-  auto it = _dialogs.find(DialogTypeName(typeid(*dialog)));
+  ForgetDialog(dialog);
+  _listener.EmitEvent(EventType::OnDialogClose, typeid(*dialog));
+}
+
+void SDialogManager::ForgetDialog(SDialog* dialog) {
+  auto it = FindEntry(DialogTypeName(typeid(*dialog)));
   // A second instance of the class may be registered while an older one fades out.
   if (it != _dialogs.end() && (it->second.get() == dialog || !it->second.alive())) _dialogs.erase(it);
   SPlayer::SetRunning(_dialogs.empty());
-  _listener.EmitEvent(EventType::OnDialogClose, typeid(*dialog));
 }
 
 void SDialogManager::Update() {

@@ -68,7 +68,7 @@ class SDialogManager {
       T* made = ui::Create<T>();
       made->SetName(key);
       made->SetDisplayName(key);
-      _dialogs[key] = ui::Ref<SDialog>(made);
+      _dialogs.emplace_back(key, ui::Ref<SDialog>(made));
       dialog = made;
     }
     T* typed = dynamic_cast<T*>(dialog);
@@ -112,6 +112,8 @@ class SDialogManager {
   // Called by SDialog::Open and SDialog::Close.
   void OnDialogOpen(SDialog* dialog);
   void OnDialogClose(SDialog* dialog);
+  // Unregisters a dialog whose opening failed before it was announced (no close event).
+  void ForgetDialog(SDialog* dialog);
 
   // Per frame, through SPlayer::AddUpdate.
   void Update();
@@ -121,7 +123,10 @@ class SDialogManager {
   SDialogManager();
   SDialog* Find(const std::string& key) const;
 
-  std::map<std::string, ui::Ref<SDialog>> _dialogs;
+  // In the order they were registered (closing all walks them in that order).
+  std::vector<std::pair<std::string, ui::Ref<SDialog>>> _dialogs;
+  using Entry = std::vector<std::pair<std::string, ui::Ref<SDialog>>>::iterator;
+  Entry FindEntry(const std::string& key);
   std::vector<std::function<void()>> _waitCreateDialogList;
   float _emptyDialogDuration = 0.f;
   Listener _listener;

@@ -54,6 +54,20 @@ SNameTree& SNameTree::operator[](std::string_view name) {
   return ref;
 }
 
+tween::Tween SNameTree::RunTween(const tw::Action& action) {
+  ui::Object* o = owner();
+  return o != nullptr ? tw::RunTween(o, action) : tween::Tween();
+}
+
+tween::Tween SNameTree::RunTweenX(const tw::Action& action) {
+  ui::Object* o = owner();
+  return o != nullptr ? tw::RunTweenX(o, action) : tween::Tween();
+}
+
+void SNameTree::StopAllTween() {
+  if (ui::Object* o = owner()) tw::StopAllTween(o);
+}
+
 ui::Object& SNameTree::Require(const char* what) const {
   ui::Object* o = owner();
   if (o == nullptr) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/tw.h"
 #include "ui/Component.h"
 #include "ui/List.h"
 #include "ui/Ref.h"
@@ -65,6 +66,11 @@ class SNameTree {
   void SetGrayed(bool value) { Require("grayed").SetGrayed(value); }
   std::string icon() const { return Require("icon").icon(); }
   void SetIcon(std::string_view value) { Require("icon").SetIcon(value); }
+
+  // [SECTION] Tweens on the object; nothing (a null handle) when the node has none.
+  tween::Tween RunTween(const tw::Action& action);
+  tween::Tween RunTweenX(const tw::Action& action);
+  void StopAllTween();
 
  private:
   template <class T>

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "tween/Manager.h"
 
@@ -34,6 +35,28 @@ void BreathingAnim::Start() {
 }
 
 void BreathingAnim::OnDestroy() { tween::Manager::Default().KillTarget(engine::Ref<engine::Transform>(transform()).key()); }
+
+// [SECTION] FadeAnim
+
+void FadeAnim::Start() {
+  engine::SpriteRenderer* renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
+  if (renderer == nullptr) {
+    engine::Log::Warning("FadeAnim: \"" + gameObject()->path() + "\" has no sprite renderer; nothing fades");
+    return;
+  }
+  engine::Ref<engine::SpriteRenderer> r(renderer);
+  mTw = tween::Manager::Default()
+            .To<float>([r] { return r.alive() ? r->color.a : 0.f; },
+                       [r](float a) {
+                         if (engine::SpriteRenderer* live = r.get()) live->color.a = a;
+                       },
+                       fadeNum, 1.f)
+            .SetEase(tween::Ease::Linear)
+            .SetLoops(-1, tween::LoopType::Yoyo)
+            .SetTarget(r.key(), [r] { return r.alive(); });
+}
+
+void FadeAnim::OnDestroy() { mTw.Kill(false); }
 
 // [SECTION] ScreenshotRecorder
 

@@ -33,6 +33,20 @@ class BreathingAnim : public engine::Behaviour {
   float scaleNum = 0.f;
 };
 
+// Fades the object's sprite to alpha `fadeNum` and back, one second each way, for ever.
+class FadeAnim : public engine::Behaviour {
+ public:
+  static void DeclareFields(engine::FieldTable& f) { f.Value("fadeNum", &FadeAnim::fadeNum); }
+  void Start() override;
+  void Update() override {}
+  void OnDestroy() override;
+
+  float fadeNum = 0.f;
+
+ private:
+  tween::Tween mTw;
+};
+
 // A developer tool: while `snap` is on, saves a screenshot every half second as
 // "<folder>/<frame, 4 digits at least> shot.png".
 class ScreenshotRecorder : public engine::Behaviour {

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
+#include "framework/LanguageMgr.h"
 #include "ui/Stage.h"
 #include "ui/Tweens.h"
 
@@ -48,6 +49,7 @@ void ScreenDragTools::Attach() {
   if (obj->parent() != root) root->AddChild(obj);
   ui::Vec2 local = root->GlobalToLocal(global);
   obj->SetXY(local.x, local.y);
+  if (auto* com = obj->As<ui::Component>()) Orvane::LanguageMgr::AddObserver(com);
   if (_onUpdateParent) _onUpdateParent();
   if (!HasKey()) return;
   engine::Preferences& prefs = engine::Engine::Current().Prefs();

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "economy/Currency.h"
 #include "engine/Log.h"
 #include "framework/RandomUtil.h"
+#include "framework/STopUILayer.h"
+#include "framework/SUiKitExtend.h"
 #include "framework/Util.h"
 #include "ui/Component.h"
 #include "ui/Package.h"
@@ -25,11 +28,7 @@ std::string StartText(int64_t v, tw::NumberMode mode) {
     case tw::NumberMode::Normal: return std::to_string(v);
     case tw::NumberMode::KMBT: return Util::ToKMBTUnitString(v);
     case tw::NumberMode::Currency:
-      if (!tw::CurrencyMoneyText) {
-        throw std::logic_error(
-            "TweenTool: NumberMode::Currency needs tw::CurrencyMoneyText (not set where the wallet's currency starts?)");
-      }
-      return tw::CurrencyMoneyText(static_cast<double>(v) * 0.0001, true);
+      return currency::Currency::ToRateMoneyString(static_cast<double>(v) * 0.0001, true);
     case tw::NumberMode::ThousandAtom: return Util::ToThousandAtomString(v, 3);
     case tw::NumberMode::Thousand: break;
   }
@@ -85,23 +84,15 @@ void TweenTool::RunTemplateValue(ui::TextField* node, int64_t fromValue, int64_t
 
 // [SECTION] Fly-to
 
-tween::Vec2 TweenTool::ConvertToTargetXY(const ui::Object* self, const ui::Object* target, float pivotX,
-                                         float pivotY) {
-  // Local space starts at the box's top-left corner whether or not the pivot is an anchor,
-  // so the fractions of the box are the local point as they are.
-  const ui::Vec2 p = self->TransformPoint({pivotX * self->width(), pivotY * self->height()}, target);
-  return {p.x, p.y};
-}
-
-void TweenTool::ShowIconFlyToEffect(ui::Object* iconObj, ui::Object* targetIcon, float normalScale, VoidFn onFinish,
-                                    ui::Component* layer) {
-  if (targetIcon == nullptr || layer == nullptr) return;
+void TweenTool::ShowIconFlyToEffect(ui::Object* iconObj, ui::Object* targetIcon, float normalScale, VoidFn onFinish) {
+  if (targetIcon == nullptr || !ui::Stage::HasCurrent()) return;
+  STopUILayer* layer = STopUILayer::instance();
   if (iconObj == nullptr || iconObj->isDisposed()) {
     throw std::logic_error("TweenTool::ShowIconFlyToEffect: no icon to fly (null or disposed)");
   }
-  const tween::Vec2 to = ConvertToTargetXY(targetIcon, layer, 0.5f, 0.5f);
-  if (ui::Stage::HasCurrent()) ui::Stage::Current().tweens().KillTarget(iconObj->ref().key());
-  const tween::Vec2 from = ConvertToTargetXY(iconObj, layer, 0.5f, 0.5f);
+  const ui::Vec2 to = SUiKitExtend::ConvertToTargetXY(targetIcon, layer, 0.5f, 0.5f);
+  ui::Stage::Current().tweens().KillTarget(iconObj->ref().key());
+  const ui::Vec2 from = SUiKitExtend::ConvertToTargetXY(iconObj, layer, 0.5f, 0.5f);
   if (iconObj->parent() != nullptr) iconObj->RemoveFromParent();
   layer->AddChild(iconObj);
   iconObj->SetPivot(0.5f, 0.5f, true);
@@ -166,13 +157,13 @@ void Burst(const std::string& iconUrl, ui::Component* parent, ui::Object* flyToT
 // The coin under `parent` at the start point, and where it flies to; nullptr when a piece
 // is missing.
 ui::Component* MakeCoin(const std::string& iconUrl, ui::Component* parent, ui::Object* flyToTarget, float startX,
-                        float startY, float width, tween::Vec2& end) {
+                        float startY, float width, ui::Vec2& end) {
   if (iconUrl.empty() || parent == nullptr || flyToTarget == nullptr) return nullptr;
   auto* coin = ui::Create<ui::Component>();
   coin->SetTouchable(false);
   coin->SetFocusable(false);
   parent->AddChild(coin);
-  end = TweenTool::ConvertToTargetXY(flyToTarget, parent, 0.5f, 0.5f);
+  end = SUiKitExtend::ConvertToTargetXY(flyToTarget, parent, 0.5f, 0.5f);
   if (ui::Object* icon = ui::Package::CreateObjectFromURL(iconUrl)) {
     coin->AddChild(icon);
     if (width > 0.f && icon->width() > 0.f) icon->SetSize(width, width * icon->height() / icon->width());
@@ -210,7 +201,7 @@ void TweenTool::ShowFlyAni2(const std::string& iconUrl, ui::Component* parent, u
 
 void TweenTool::CreateFlyCoin(const std::string& iconUrl, ui::Component* parent, ui::Object* flyToTarget,
                               float delay, float startX, float startY, float width, VoidFn onFinish) {
-  tween::Vec2 end;
+  ui::Vec2 end;
   ui::Component* coin = MakeCoin(iconUrl, parent, flyToTarget, startX, startY, width, end);
   if (coin == nullptr) return;
   ui::Ref<ui::Object> ref(coin);
@@ -227,7 +218,7 @@ void TweenTool::CreateFlyCoin(const std::string& iconUrl, ui::Component* parent,
 
 void TweenTool::CreateFlyCoin2(const std::string& iconUrl, ui::Component* parent, ui::Object* flyToTarget,
                                float delay, float startX, float startY, float width, VoidFn onFinish) {
-  tween::Vec2 end;
+  ui::Vec2 end;
   ui::Component* coin = MakeCoin(iconUrl, parent, flyToTarget, startX, startY, width, end);
   if (coin == nullptr) return;
   ui::Ref<ui::Object> ref(coin);

@@ -32,11 +32,10 @@ class TweenTool {
   static void RunTemplateValue(ui::TextField* node, int64_t fromValue, int64_t toValue, const std::string& key,
                                float duration);
 
-  // Moves the icon onto `layer` (the top UI layer) where it already is, then jumps it onto
-  // the centre of `targetIcon`, where `onFinish` runs (0.92 s), and disposes it (1.12 s).
-  // Nothing, and no onFinish, when the target or the layer is null.
-  static void ShowIconFlyToEffect(ui::Object* iconObj, ui::Object* targetIcon, float normalScale, VoidFn onFinish,
-                                  ui::Component* layer);
+  // Moves the icon onto the top UI layer (STopUILayer) where it already is, then jumps it
+  // onto the centre of `targetIcon`, where `onFinish` runs (0.92 s), and disposes it
+  // (1.12 s). Nothing, and no onFinish, without a target or a stage for the layer.
+  static void ShowIconFlyToEffect(ui::Object* iconObj, ui::Object* targetIcon, float normalScale, VoidFn onFinish);
   // The jump itself, in the node's parent's coordinates; `onFinish` runs on arrival.
   static void RunBezierJump(ui::Object* node, float normalScale, float toX, float toY, VoidFn onFinish);
 
@@ -54,9 +53,6 @@ class TweenTool {
                             float startX, float startY, float width, VoidFn onFinish);
   static void CreateFlyCoin2(const std::string& iconUrl, ui::Component* parent, ui::Object* flyToTarget, float delay,
                              float startX, float startY, float width, VoidFn onFinish);
-
-  // The point of `self` at fractions (pivotX, pivotY) of its box in `target`'s local space.
-  static tween::Vec2 ConvertToTargetXY(const ui::Object* self, const ui::Object* target, float pivotX, float pivotY);
 };
 
 }  // namespace Orvane

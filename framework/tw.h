@@ -389,10 +389,6 @@ class tw {
   // Kills every tween the runner started, without completing them.
   static void ClearAllTween();
 
-  // The cash text of an amount in the player's currency (trim: no trailing zeros), for
-  // NumberMode::Currency. Set where the wallet's currency starts; Currency counting without
-  // it throws std::logic_error.
-  static inline std::function<std::string(double money, bool trim)> CurrencyMoneyText;
   // The text of a value in a mode, as the counting steps show it (Currency untrimmed; an
   // unknown mode gives "").
   static std::string FormatNumber(int64_t value, NumberMode mode);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "economy/Currency.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -467,11 +468,7 @@ std::string tw::FormatNumber(int64_t value, NumberMode mode) {
     case NumberMode::Normal: return std::to_string(value);
     case NumberMode::KMBT: return Util::ToKMBTUnitString(value);
     case NumberMode::Currency:
-      if (!CurrencyMoneyText) {
-        throw std::logic_error(
-            "tw: NumberMode::Currency needs tw::CurrencyMoneyText (not set where the wallet's currency starts?)");
-      }
-      return CurrencyMoneyText(static_cast<double>(value) * 0.0001, false);
+      return currency::Currency::ToRateMoneyString(static_cast<double>(value) * 0.0001, false);
     case NumberMode::Thousand: return Util::ToThousandsString(value);
     case NumberMode::ThousandAtom: return Util::ToThousandAtomString(value, 3);
   }

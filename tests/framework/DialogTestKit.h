@@ -53,6 +53,7 @@ struct Hooks {
   Orvane::SDialog::FixMode mode = Orvane::SDialog::FixMode::Center;
   float clickInterval = 0.f;
   std::function<void(Orvane::SDialog&)> onEnter;
+  std::function<void(const Orvane::Args&)> onInitData;
 };
 
 template <class Self, class Base>
@@ -68,6 +69,7 @@ class Recording : public Base {
   void InitData(const Orvane::Args& a) override {
     Rec("InitData");
     args = a;
+    if (hooks.onInitData) hooks.onInitData(a);
   }
   void ShowModelLayer() override {
     Rec("ShowModelLayer");

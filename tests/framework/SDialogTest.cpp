@@ -238,6 +238,18 @@ TEST_F(DialogTest, ContentThatFailsToBuildUnregistersAndDisposesTheDialog) {
   s.Frames(1, 0.05f);
   EXPECT_EQ(updates, 0);
 
+  // Failing before it was announced: unregistered without a close event.
+  std::vector<std::string> events;
+  int owner = 0;
+  SDialogManager::listener().OnDialogOpen(&owner, [&](std::type_index) { events.push_back("open"); });
+  SDialogManager::listener().OnDialogClose(&owner, [&](std::type_index) { events.push_back("close"); });
+  dialogkit::DialogC::hooks.onInitData = [](const Orvane::Args& a) { (void)Orvane::Util::TryGetArgs<int>(a, 0, 0); };
+  EXPECT_THROW(dialogkit::DialogC::OpenDialogWith(1.5), std::logic_error);
+  EXPECT_FALSE(dialogkit::DialogC::isShowing());
+  EXPECT_TRUE(SPlayer::isRunning());
+  EXPECT_TRUE(events.empty());
+  SDialogManager::listener().Remove(&owner);
+
   // The wait list goes on.
   DialogA::hooks.res = "Panel";
   DialogA::hooks.onEnter = nullptr;

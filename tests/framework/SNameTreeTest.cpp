@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "support/DialogStage.h"
 #include "ui/UI.h"
 
 namespace {
@@ -94,6 +95,21 @@ TEST_F(NameTreeTest, DisposedChildReadsAsMissing) {
   ASSERT_EQ(names["ok"].asButton(), button);
   button->Dispose();
   EXPECT_EQ(names["ok"].asButton(), nullptr);
+}
+
+TEST(SNameTree, TweensRunOnTheObjectAndDoNothingWithoutOne) {
+  testsupport::DialogStage s;
+  auto* panel = ui::Create<ui::Component>();
+  auto* title = ui::Create<ui::TextField>();
+  title->SetName("title");
+  panel->AddChild(title);
+  s.root->AddChild(panel);
+  SNameTree names(panel);
+  EXPECT_TRUE(names["title"].RunTween(Orvane::tw::AlphaTo(0.2f, 0.f)));
+  EXPECT_FALSE(names["missing"].RunTween(Orvane::tw::AlphaTo(0.2f, 0.f)));
+  names["missing"].StopAllTween();
+  s.Run(0.3f);
+  EXPECT_FLOAT_EQ(title->alpha(), 0.f);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "framework/VRSupport.h"
 #include "support/EngineFixture.h"
@@ -42,6 +44,30 @@ TEST_F(SceneComponentsTest, BreathingAnimPulsesAndStopsWithItsObject) {
   engine::DestroyImmediate(go);
   EXPECT_FALSE(tweens.HasTarget(t.key()));
   tweens.Update(0.5f);
+}
+
+TEST_F(SceneComponentsTest, FadeAnimFadesTheSpriteBackAndForthAndStopsWithItsObject) {
+  auto& tweens = tween::Manager::Default();
+  engine::GameObject* go = engine::GameObject::Create("ghost");
+  auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+  engine::Ref<engine::SpriteRenderer> r(sprite);
+  go->AddComponent<FadeAnim>()->fadeNum = 0.2f;
+  Frames(1);
+  const float expected[] = {0.6f, 0.2f, 0.6f, 1.f};
+  for (float alpha : expected) {
+    tweens.Update(0.5f);
+    EXPECT_NEAR(r->color.a, alpha, 1e-4f);
+  }
+  engine::DestroyImmediate(go);
+  EXPECT_FALSE(tweens.HasTarget(r.key())) << "no tween keeps writing to a destroyed renderer";
+  tweens.Update(0.5f);
+}
+
+TEST_F(SceneComponentsTest, FadeAnimWithoutASpriteSaysSoAndDoesNothing) {
+  engine::LogCapture log;
+  engine::GameObject::Create("plain")->AddComponent<FadeAnim>();
+  Frames(1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "has no sprite renderer"));
 }
 
 TEST_F(SceneComponentsTest, ScreenshotRecorderShootsEveryHalfSecondWhileSnapIsOn) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "sdk/Sdk.h"
 #include "support/FrameworkFixture.h"
 #include "ui/UI.h"
 
@@ -11,6 +13,10 @@ namespace {
 class ScreenDragToolsTest : public ::testing::Test {
  protected:
   ScreenDragToolsTest() {
+    {
+      engine::LogCapture quiet;
+      sdk::Sdk::OnGameInit();  // the localisation asks the SDK for the device language
+    }
     stage.root()->SetSize(1000, 2000);
     holder = Box(stage.root(), 20, 20, 400, 400);
     icon = Box(holder, 50, 300, 100, 100);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TwFixture.h"
+#include "framework/STopUILayer.h"
 
 namespace {
 
@@ -99,17 +100,15 @@ TEST_F(TweenToolTest, RunTemplateValueCountsIntoTheVariable) {
 // [SECTION] Icon fly-to
 
 TEST_F(TweenToolTest, AnIconFliesOntoTheTargetCentreThenVanishes) {
-  ui::Component* layer = Box("UITopLayer", 0, 0, 1080, 1920);
-  layer->SetSortingOrder(1000);
   ui::Component* panel = Box("panel", 100, 200, 400, 400);
   ui::Component* icon = Box("icon", 50, 60, 40, 40, panel);
   ui::Component* bar = Box("bar", 580, 10, 200, 100);
   ui::Component* target = Box("target", 20, 20, 60, 60, bar);
   const ui::Vec2 before = icon->LocalToGlobal({20, 20});
   int finished = 0;
-  TweenTool::ShowIconFlyToEffect(icon, target, 1.f, [&] { ++finished; }, layer);
+  TweenTool::ShowIconFlyToEffect(icon, target, 1.f, [&] { ++finished; });
 
-  EXPECT_EQ(icon->parent(), layer);
+  EXPECT_EQ(icon->parent(), Orvane::STopUILayer::instance());
   const ui::Vec2 after = icon->LocalToGlobal({20, 20});
   EXPECT_FLOAT_EQ(after.x, before.x);  // no visible jump
   EXPECT_FLOAT_EQ(after.y, before.y);
@@ -128,13 +127,11 @@ TEST_F(TweenToolTest, AnIconFliesOntoTheTargetCentreThenVanishes) {
   EXPECT_EQ(finished, 1);
 }
 
-TEST_F(TweenToolTest, WithoutATargetOrALayerTheIconStaysAndNothingCallsBack) {
-  ui::Component* layer = Box("UITopLayer", 0, 0, 1080, 1920);
+TEST_F(TweenToolTest, WithoutATargetTheIconStaysAndNothingCallsBack) {
   ui::Component* panel = Box("panel", 100, 200, 400, 400);
   ui::Component* icon = Box("icon", 50, 60, 40, 40, panel);
   int finished = 0;
-  TweenTool::ShowIconFlyToEffect(icon, nullptr, 1.f, [&] { ++finished; }, layer);
-  TweenTool::ShowIconFlyToEffect(icon, panel, 1.f, [&] { ++finished; }, nullptr);
+  TweenTool::ShowIconFlyToEffect(icon, nullptr, 1.f, [&] { ++finished; });
   Step(0.1f, 20);
   EXPECT_EQ(icon->parent(), panel);
   EXPECT_FLOAT_EQ(icon->x(), 50);
@@ -152,6 +149,60 @@ TEST_F(TweenToolTest, DelayShowHidesThenFadesIn) {
   EXPECT_NEAR(box->alpha(), 0.5f, 1e-4f);
   Step(0.15f);
   EXPECT_FLOAT_EQ(box->alpha(), 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+// [SECTION] Flying coins
+
+class FlyCoinTest : public TweenToolTest {
+ protected:
+  FlyCoinTest() {
+    ui::Package::AddPackageFromText(R"({"name": "Coins", "images": [{"name": "coin", "size": [8, 4], "color": "#FFCC00"}]})",
+                                    "Coins.json");
+  }
+  ~FlyCoinTest() override { ui::Package::RemoveAllPackages(); }
+};
+
+TEST_F(FlyCoinTest, ACoinBurstsFliesToTheTargetCentreAndIsDisposed) {
+  ui::Component* parent = Box("parent", 0, 0, 1080, 1920);
+  ui::Component* target = Box("target", 600, 40, 60, 60);
+  int finished = 0;
+  TweenTool::CreateFlyCoin("ui://Coins/coin", parent, target, 0.1f, 100, 900, 16, [&] { ++finished; });
+  ASSERT_EQ(parent->numChildren(), 1);
+  auto* coin = parent->GetChildAt(0)->As<ui::Component>();
+  ASSERT_NE(coin, nullptr);
+  EXPECT_FALSE(coin->touchable());
+  ui::Object* icon = coin->GetChildAt(0);
+  EXPECT_FLOAT_EQ(icon->width(), 16);
+  EXPECT_FLOAT_EQ(icon->height(), 8);  // the aspect ratio kept
+  ui::Ref<ui::Object> ref(coin);
+
+  Step(0.05f, 21);  // 1.05 s
+  EXPECT_EQ(finished, 0);
+  Step(0.05f);      // 1.1 s: burst (delay + 0.2 s) and flight (0.8 s) done
+  EXPECT_NEAR(coin->x(), 630, 1e-3);
+  EXPECT_NEAR(coin->y(), 70, 1e-3);
+  // Float frame steps add up a hair short of the callback's start, so it may run a frame on.
+  Step(0.05f);
+  EXPECT_EQ(finished, 1);
+  Step(0.05f, 5);   // 1.4 s: the fade-out and the removal are over
+  EXPECT_FALSE(ref.alive());
+}
+
+TEST_F(FlyCoinTest, ABurstSendsEveryCoinAndEachOneReports) {
+  ui::Component* parent = Box("parent", 0, 0, 1080, 1920);
+  ui::Component* target = Box("target", 600, 40, 60, 60);
+  int arrived = 0;
+  TweenTool::ShowFlyAni2("ui://Coins/coin", parent, target, 3, 100, 900, 0, [&] { ++arrived; });
+  TweenTool::ShowFlyAni("", parent, target, 3, 100, 900, 0, [&] { ++arrived; });  // no address: nothing
+  Step(0.05f, 2);
+  EXPECT_EQ(parent->numChildren(), 3);
+  Step(0.05f, 60);
+  EXPECT_EQ(arrived, 3);
+  EXPECT_EQ(parent->numChildren(), 0);
 }
 
 }  // namespace

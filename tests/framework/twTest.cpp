@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/Currency.h"
+#include "engine/Preferences.h"
 #include "framework/SPlayer.h"
 #include "framework/SPresenter.h"
 #include "sdk/Sdk.h"
@@ -211,11 +213,16 @@ TEST_F(TwTest, TextCountingFormatsEveryStepAndStopsWritingOnceDisposed) {
 TEST_F(TwTest, CurrencyCountingUsesTheWalletsFormatter) {
   auto* field = ui::Create<ui::TextField>();
   root->AddChild(field);
-  tw::CurrencyMoneyText = [](double money, bool trim) { return (trim ? "t" : "u") + std::to_string(money); };
+  {
+    engine::LogCapture quiet;
+    sdk::Sdk::OnGameInit();  // the currency choice is reported to the SDK
+  }
+  auto prefs = engine::Preferences::OpenInMemory();
+  currency::Currency::GenCurrency("BR", *prefs);
   tw::RunTween(field, tw::TextIntFromTo(0.1f, 0, 25000, tw::NumberMode::Currency, "", ""));
   Step(0.1f);
-  EXPECT_EQ(field->text(), "u2.500000");
-  tw::CurrencyMoneyText = nullptr;
+  EXPECT_EQ(field->text(), currency::Currency::ToRateMoneyString(2.5, false));
+  EXPECT_NE(field->text(), "25000");
 }
 
 // [SECTION] Composing actions
