@@ -64,6 +64,10 @@ void MenuControl::Start() {
     go.transform().SetLocalScale(engine::Vector3::one());
     go.SetName("Level" + std::to_string(i));
     go.SetActive(true);
+    if (gridColumns > 0) {
+      go.transform().SetLocalPosition(engine::Vector3(static_cast<float>(i % gridColumns) * cellSize.x,
+                                                      -static_cast<float>(i / gridColumns) * cellSize.y, 0.f));
+    }
     copy->Setup(i, MaxLevelWin);
     levels.emplace_back(copy);
   }

@@ -12,6 +12,7 @@
 #include "engine/Fields.h"
 #include "engine/LegacyUi.h"
 #include "engine/Ref.h"
+#include "engine/Vector2.h"
 
 // One level button of the grid.
 class btLevel : public engine::Behaviour {
@@ -52,6 +53,8 @@ class MenuControl : public engine::Behaviour {
 
   static void DeclareFields(engine::FieldTable& f) {
     f.Value("MaxLevel", &MenuControl::MaxLevel)
+        .Value("gridColumns", &MenuControl::gridColumns)
+        .Value("cellSize", &MenuControl::cellSize)
         .Ref("levelTemplate", &MenuControl::levelTemplate)
         .Ref("levelParent", &MenuControl::levelParent)
         .Ref("keyText", &MenuControl::keyText)
@@ -83,6 +86,10 @@ class MenuControl : public engine::Behaviour {
   void RefreshLanguage();
 
   int MaxLevel = 0;
+  // The grid's layout: the copies start at the origin and the grid places them in rows of
+  // gridColumns cells, first row at the top (canvas units; 0 columns leaves them).
+  int gridColumns = 0;
+  engine::Vector2 cellSize{200.f, 200.f};
   engine::Ref<btLevel> levelTemplate;
   engine::Ref<engine::GameObject> levelParent;
   // The vertical scroll bar's value (the legacy UI has no scroll bar element yet).

@@ -12,6 +12,7 @@
 #include "engine/Preferences.h"
 #include "game/FileControl.h"
 #include "game/KeySave.h"
+#include "game/MenuScenes.h"
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -158,6 +159,34 @@ TEST(InfoQuestionFile, BadRowsAreSkippedWithAnError) {
   from_json(nlohmann::json::parse("[]"), list);
   EXPECT_TRUE(list.InfoQuestions.empty());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "InfoQuestions"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheMenuSceneLeadsToThePlaySceneOfTheChosenLevel) {
+  RegisterMenuScenes(eng->Scenes());
+  prefs().SetInt(KeySave::levelWin, 2);
+  engine::LogCapture log;
+  eng->Scenes().LoadScene(MenuControl::kSceneName);
+  eng->Step(0.02f);
+  eng->Step(0.02f);
+  ASSERT_NE(MenuControl::Instance, nullptr);
+  ASSERT_EQ(MenuControl::Instance->levels.size(), 20u);
+  btLevel* third = MenuControl::Instance->levels[2].get();
+  // Rows of four, the first at the top.
+  EXPECT_FLOAT_EQ(MenuControl::Instance->levels[5]->gameObject()->transform().position().y,
+                  MenuControl::Instance->levels[1]->gameObject()->transform().position().y - 200.f);
+  EXPECT_TRUE(third->isUnlock);
+  EXPECT_FALSE(MenuControl::Instance->levels[3]->isUnlock);
+  third->button->Press();
+  eng->Step(0.02f);
+  eng->Step(0.02f);
+  EXPECT_EQ(MenuControl::Instance, nullptr);
+  ASSERT_NE(FileControl::Instance, nullptr);
+  EXPECT_EQ(prefs().GetInt(KeySave::levelPlay, -1), 2);
+  EXPECT_EQ(FileControl::Instance->GetQuestion(2).value_or(""), "Tap the odd one out");
 }
 
 }  // namespace
