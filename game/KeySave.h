@@ -1,0 +1,10 @@
+#pragma once
+
+// Preference keys of the older level-select front end, kept apart from the main road's.
+struct KeySave {
+  static constexpr const char* levelWin = "levelWin";        // levels won
+  static constexpr const char* levelPlay = "levelPlay";      // level chosen to play
+  static constexpr const char* KeyHelp = "KeyHelp";          // hint keys; 3 when absent
+  static constexpr const char* KeyLanguage = "KeyLanguage";  // 0 English, 1 Turkish
+  static constexpr int KeyHelpDefault = 3;
+};

@@ -1,0 +1,128 @@
+#include "game/MenuScenes.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/LegacyUi.h"
+#include "engine/Scene.h"
+#include "game/FileControl.h"
+#include "game/MenuControl.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+// Canvas space is 1080 x 1920 with the origin at the bottom left.
+GameObject* Place(GameObject* parent, const char* name, Vector2 pos) {
+  GameObject* go = GameObject::Create(name);
+  go->SetParent(parent, false);
+  go->transform().SetLocalPosition(Vector3(pos.x, pos.y, 0.f));
+  return go;
+}
+
+engine::Text* Label(GameObject* parent, const char* name, Vector2 pos, Vector2 size, const char* text, int fontSize) {
+  auto* t = Place(parent, name, pos)->AddComponent<engine::Text>();
+  t->size = size;
+  t->text = text;
+  t->fontSize = fontSize;
+  t->raycastTarget = false;
+  t->color = engine::Color(0.13f, 0.13f, 0.13f, 1.f);
+  return t;
+}
+
+engine::Button* Btn(GameObject* parent, const char* name, Vector2 pos, Vector2 size, const char* text,
+                    engine::Color color) {
+  GameObject* go = Place(parent, name, pos);
+  auto* img = go->AddComponent<engine::Image>();
+  img->size = size;
+  img->color = color;
+  if (text[0] != '\0') Label(go, "Text", Vector2(0.f, 0.f), size, text, 44);
+  return go->AddComponent<engine::Button>();
+}
+
+void BuildMenuScene(engine::Scene&) {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition(Vector3(0.f, 0.f, -10.f));
+  cam->AddComponent<engine::Camera>();
+  GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  const engine::Color blue(0.23f, 0.55f, 1.f, 1.f);
+  const engine::Color grey(0.62f, 0.62f, 0.62f, 1.f);
+
+  // The level-button template stays inactive; its copies fill the grid.
+  GameObject* templ = Place(canvas, "LevelTemplate", Vector2(0.f, 0.f));
+  templ->SetActive(false);
+  auto* bt = templ->AddComponent<btLevel>();
+  auto* bg = templ->AddComponent<engine::Image>();
+  bg->size = Vector2(180.f, 180.f);
+  bg->color = blue;
+  bt->button = templ->AddComponent<engine::Button>();
+  bt->numberText = Label(templ, "Number", Vector2(0.f, 0.f), Vector2(180.f, 180.f), "1", 64);
+  GameObject* lock = Place(templ, "Lock", Vector2(0.f, 0.f));
+  auto* lockImg = lock->AddComponent<engine::Image>();
+  lockImg->size = Vector2(180.f, 180.f);
+  lockImg->color = engine::Color(0.2f, 0.2f, 0.2f, 0.7f);
+  bt->lockImage = lock;
+  bt->unlockImage = Place(templ, "Unlock", Vector2(0.f, 0.f));
+
+  GameObject* grid = Place(canvas, "Grid", Vector2(240.f, 1500.f));
+  auto* menu = GameObject::Create("MenuControl")->AddComponent<MenuControl>();
+  menu->MaxLevel = 20;
+  menu->gridColumns = 4;
+  menu->cellSize = Vector2(200.f, 200.f);
+  menu->levelTemplate = bt;
+  menu->levelParent = grid;
+
+  menu->keyText = Label(canvas, "KeyText", Vector2(900.f, 1820.f), Vector2(160.f, 90.f), "3", 56);
+  menu->btnShowVideos = Btn(canvas, "ShowVideos", Vector2(760.f, 1820.f), Vector2(110.f, 90.f), "+", blue);
+  menu->btnShowSettings = Btn(canvas, "ShowSettings", Vector2(120.f, 1820.f), Vector2(180.f, 90.f), "...", grey);
+
+  GameObject* videos = Place(canvas, "VideosPanel", Vector2(540.f, 960.f));
+  auto* vbg = videos->AddComponent<engine::Image>();
+  vbg->size = Vector2(900.f, 700.f);
+  vbg->color = engine::Color(1.f, 0.96f, 0.86f, 1.f);
+  menu->videosPanel = videos;
+  menu->videoText = Label(videos, "VideoText", Vector2(0.f, 120.f), Vector2(800.f, 200.f), "", 48);
+  menu->btnWatchVideos = Btn(videos, "WatchVideos", Vector2(0.f, -150.f), Vector2(480.f, 130.f), "▶", blue);
+  menu->btnCloseVideos = Btn(videos, "CloseVideos", Vector2(390.f, 290.f), Vector2(100.f, 100.f), "X", grey);
+
+  GameObject* settings = Place(canvas, "SettingsPanel", Vector2(540.f, 960.f));
+  auto* sbg = settings->AddComponent<engine::Image>();
+  sbg->size = Vector2(900.f, 1100.f);
+  sbg->color = engine::Color(1.f, 0.96f, 0.86f, 1.f);
+  settings->SetActive(false);
+  menu->settingsPanel = settings;
+  menu->btnCloseSettings = Btn(settings, "CloseSettings", Vector2(390.f, 490.f), Vector2(100.f, 100.f), "X", grey);
+  menu->musicText = Label(settings, "MusicText", Vector2(-250.f, 300.f), Vector2(300.f, 110.f), "", 52);
+  menu->btnMusicOn = Btn(settings, "MusicOn", Vector2(50.f, 300.f), Vector2(180.f, 110.f), "On", blue);
+  menu->btnMusicOff = Btn(settings, "MusicOff", Vector2(270.f, 300.f), Vector2(180.f, 110.f), "Off", grey);
+  menu->musicMarker = Place(settings, "MusicMarker", Vector2(50.f, 300.f));
+  menu->soundText = Label(settings, "SoundText", Vector2(-250.f, 120.f), Vector2(300.f, 110.f), "", 52);
+  menu->btnSoundOn = Btn(settings, "SoundOn", Vector2(50.f, 120.f), Vector2(180.f, 110.f), "On", blue);
+  menu->btnSoundOff = Btn(settings, "SoundOff", Vector2(270.f, 120.f), Vector2(180.f, 110.f), "Off", grey);
+  menu->soundMarker = Place(settings, "SoundMarker", Vector2(50.f, 120.f));
+  menu->languageText = Label(settings, "LanguageText", Vector2(0.f, -80.f), Vector2(700.f, 110.f), "", 52);
+  menu->btnLanguage1 = Btn(settings, "Language1", Vector2(-200.f, -240.f), Vector2(300.f, 120.f), "English", blue);
+  menu->btnLanguage2 = Btn(settings, "Language2", Vector2(200.f, -240.f), Vector2(300.f, 120.f), "Türkçe", blue);
+  menu->languageMarker = Place(settings, "LanguageMarker", Vector2(-200.f, -240.f));
+}
+
+void BuildGamePlayScene(engine::Scene&) {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition(Vector3(0.f, 0.f, -10.f));
+  cam->AddComponent<engine::Camera>();
+  GameObject::Create("FileControl")->AddComponent<FileControl>();
+}
+
+}  // namespace
+
+void RegisterMenuScenes(engine::SceneManager& scenes) {
+  if (!scenes.HasScene(MenuControl::kSceneName)) scenes.Register(MenuControl::kSceneName, BuildMenuScene);
+  if (!scenes.HasScene(MenuControl::kPlaySceneName)) scenes.Register(MenuControl::kPlaySceneName, BuildGamePlayScene);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The full-screen settings page: music, sound and vibration switches, the language, the
+// native contact, privacy and terms pages, and in test builds the blind-box test panel.
+
+#include <functional>
+
+#include "framework/SDialog.h"
+#include "ui/Ref.h"
+#include "ui/Text.h"
+#include "ui/Widgets.h"
+
+namespace ui {
+class Controller;
+}
+
+class SettingDialog : public Orvane::SDialog {
+ public:
+  static SettingDialog* OpenDialog();
+
+  // Set by the redeem test panel to keep the test button hidden.
+  static inline bool HideTestBtn = false;
+  // Opens the blind-box test panel; the test button does nothing until it is provided.
+  static inline std::function<void()> OpenBlindboxTestMode;
+
+  // The link texts together stay under this width by shrinking both alike.
+  static constexpr float kLinkTextsWidth = 600.f;
+
+  void ShowToggleState();
+  void RefitLinkTexts();
+
+  // Owned by the content, which the dialog owns.
+  ui::Controller* musicController = nullptr;
+  ui::Controller* audioController = nullptr;
+  ui::Controller* vibrationController = nullptr;
+  ui::Ref<ui::TextField> privacyText;
+  ui::Ref<ui::TextField> termsText;
+  ui::Ref<ui::ComboBox> languageComboBox;
+  int basicFontSize = 0;
+
+ protected:
+  bool useContentAnimation() const override { return true; }
+  void OnInit() override;
+  void OnEnter() override;
+  void OnExit() override;
+  void InitTouchListener() override;
+
+ private:
+  void SelectCurrentLanguage();
+  void SetUpTestButton();
+};
