@@ -5,6 +5,7 @@
 #include "levels/AnswerManagers.h"
 #include "levels/DragToTargetScript.h"
 #include "levels/MiniGames.h"
+#include "levels/OlderPuzzles.h"
 #include "levels/TapElements.h"
 
 void RegisterLevelClasses() {
@@ -24,6 +25,8 @@ void RegisterLevelClasses() {
     engine::ComponentRegistry::Register<WhackAMole>("WhackAMole");
     engine::ComponentRegistry::Register<WireConnection>("WireConnection");
     engine::ComponentRegistry::Register<Tictactoe>("Tictactoe");
+    engine::ComponentRegistry::Register<FindObjects>("FindObjects");
+    engine::ComponentRegistry::Register<AutoSpriteSlicer>("AutoSpriteSlicer");
     return true;
   }();
   (void)registered;

@@ -2,6 +2,8 @@
 // one that fails it, with the widget rules around them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "framework/SDialogManager.h"
 #include "game/Dialog_LevelReward.h"
 #include "levels/AnswerButtons.h"
@@ -125,13 +127,45 @@ TEST(KitChoice, LabelsDialogsAndTheCallback) {
   choice->Btn_Ok(1);
   k.game.Run(0.25f);
   EXPECT_FALSE(k.solved());
-  Orvane::SDialogManager::instance().CloseAllDialog();
-  k.game.Run(1.f);
-  ASSERT_FALSE(Orvane::SDialogManager::instance().hasAnyDialog());
+  Orvane::SDialogManager::instance().Clear();  // forgets it without the close flow, which loads the next level
   k.PressUi("Canvas/Choice1");
   k.game.Run(0.25f);
   EXPECT_TRUE(k.solved());
   EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::KitStage;
+
+TEST(KitPositions, ShuffleRunsAgainAndKeepsChildZeroLast) {
+  KitStage k(104);
+  const engine::Vector2 first = k.World("Answers/Apple");
+  const engine::Vector2 second = k.World("Answers/Carrot");
+  const engine::Vector2 third = k.World("Answers/Hammer");
+  for (int run = 0; run < 3; ++run) {
+    k.PressUi("Canvas/Shuffle");  // a second run without a fresh record must end too
+    EXPECT_NEAR(k.World("Answers/Apple").x, third.x, 1e-4f) << "run " << run;
+    const float carrot = k.World("Answers/Carrot").x;
+    const float hammer = k.World("Answers/Hammer").x;
+    EXPECT_TRUE((std::abs(carrot - first.x) < 1e-4f && std::abs(hammer - second.x) < 1e-4f) ||
+                (std::abs(carrot - second.x) < 1e-4f && std::abs(hammer - first.x) < 1e-4f))
+        << "run " << run << ": carrot " << carrot << ", hammer " << hammer;
+  }
+}
+
+TEST(KitPositions, AWrongTapIsConsumedThenTheRightOneSolves) {
+  KitStage k(104);
+  k.PressUi("Canvas/Shuffle");
+  k.TapWorld("Answers/Carrot");
+  k.game.Frames(1);
+  EXPECT_FALSE(k.solved());
+  // The wrong flag is consumed by the answer positions within a frame of the verdict.
+  EXPECT_FALSE(k.wrong());
+  k.TapWorld("Answers/Apple");
+  EXPECT_TRUE(k.solved());
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "levels/OlderPuzzles.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/SpriteRenderer.h"
+#include "levels/GameControllers.h"
+#include "levels/LevelKit.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+void FindObjects::Update() {
+  GameControllers* gc = GameControllers::Instance;
+  if (gc == nullptr || gc->_checkComplete || !levelkit::In().GetMouseButtonUp(0)) return;
+  engine::GameObject* picked = gc->_curentObject.get();
+  if (picked == nullptr || picked->name() == kFoundName) return;
+  const std::string name = picked->name();
+  for (size_t i = 0; i < _arrObject.size(); ++i) {
+    engine::GameObject* entry = _arrObject[i].get();
+    if (entry == nullptr || entry->name() != name) continue;
+    _numObject -= 1;
+    entry->SetName(kFoundName);  // found once only
+    if (!_arrObjectShowTop.empty() && i < _arrObjectShowTop.size() && gc->_effectRight.get() != nullptr) {
+      engine::GameObject* mark = engine::Instantiate(*gc->_effectRight);
+      mark->transform().SetPosition(_arrObjectShowTop[i]->transform().position());
+      mark->SetActive(true);
+    }
+    if (picked->childCount() > 0) picked->GetChild(0)->SetActive(true);
+    if (_numObject == 0) gc->EffectCheck(true, Vector2::zero(), true, 0.f);
+  }
+}
+
+void FindObjects::LinkTemplatePaths(engine::GameObject&, std::vector<std::string>& problems) {
+  levelkit::RequireList(problems, "_arrObject", _arrObject, 1);
+  levelkit::RequireList(problems, "_arrObjectShowTop", _arrObjectShowTop, 0);
+  if (!_arrObjectShowTop.empty() && _arrObjectShowTop.size() != _arrObject.size()) {
+    problems.push_back("_arrObjectShowTop: empty or one entry per entry of _arrObject");
+  }
+}
+
+void AutoSpriteSlicer::Start() {
+  const int n = _maxValue;
+  _arrPicture.assign(static_cast<size_t>(n), std::vector<engine::Ref<engine::GameObject>>(static_cast<size_t>(n)));
+  _arrPosBase.assign(static_cast<size_t>(n), std::vector<Vector2>(static_cast<size_t>(n)));
+  engine::GameObject* piece = _Sprite.get();
+  if (piece == nullptr || _arrSprite.empty()) return;
+  engine::SpriteRenderer probe;
+  probe.SetSprite(_arrSprite[0]);
+  Vector2 size = probe.sprite().size;
+  _valueX = size.x + 0.01f;
+  _valueY = size.y + 0.01f;
+  const Vector3 origin = transform()->position();
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      Vector2 home(origin.x - _valueX + static_cast<float>(j) * _valueX, origin.y + _valueY - static_cast<float>(i) * _valueY);
+      _arrPosBase[i][j] = home;
+      engine::GameObject* cell = engine::Instantiate(*piece);
+      cell->SetName(std::to_string(i) + std::to_string(j));
+      cell->SetParent(gameObject(), false);
+      cell->transform().SetPosition(Vector3(home.x, home.y, 0.f));
+      cell->SetActive(true);
+      const size_t k = static_cast<size_t>(i * n + j);
+      if (auto* sr = cell->GetComponent<engine::SpriteRenderer>(); sr != nullptr && k < _arrSprite.size()) {
+        sr->SetSprite(_arrSprite[k]);
+      }
+      _arrPicture[i][j] = cell;
+    }
+  }
+  engine::GameObject* last = _arrPicture[n - 1][n - 1].get();
+  _hidden = last;
+  last->SetActive(false);
+  last->SetParent(nullptr, true);
+  _PosObjectNull = Vector2(last->transform().position());
+  Shuffle();
+}
+
+void AutoSpriteSlicer::Shuffle() {
+  std::vector<engine::GameObject*> children = gameObject()->children();
+  const int n = static_cast<int>(children.size());
+  _arrPos.clear();
+  for (engine::GameObject* c : children) _arrPos.emplace_back(c->transform().position());
+  _tempRd.assign(static_cast<size_t>(n), 0);
+  engine::Random& random = engine::Engine::Current().GetRandom();
+  for (d = 0; d < n - 1;) {
+    int b = random.Range(0, n);
+    if (std::find(_tempRd.begin(), _tempRd.end(), b) != _tempRd.end()) continue;
+    _tempRd[static_cast<size_t>(d++)] = b;
+  }
+  for (size_t i = 0; i < children.size(); ++i) {
+    children[static_cast<size_t>(_tempRd[i])]->transform().SetPosition(Vector3(_arrPos[i].x, _arrPos[i].y, 0.f));
+  }
+}
+
+bool AutoSpriteSlicer::IsSolved() const {
+  for (size_t i = 0; i < _arrPicture.size(); ++i) {
+    for (size_t j = 0; j < _arrPicture[i].size(); ++j) {
+      const engine::GameObject* p = _arrPicture[i][j].get();
+      if (p == nullptr || p == _hidden.get()) continue;
+      if (Vector2::Distance(Vector2(p->transform().position()), _arrPosBase[i][j]) >= kHomeReach) return false;
+    }
+  }
+  return true;
+}
+
+void AutoSpriteSlicer::Update() {
+  if (_checkDone) return;
+  const engine::Input& input = levelkit::In();
+  if (input.GetMouseButtonDown(0) && GameControllers::Instance != nullptr) {
+    _curentObject = GameControllers::Instance->ChooseObject();
+  }
+  if (!input.GetMouseButtonUp(0)) return;
+  if (engine::GameObject* cur = _curentObject.get()) {
+    Vector2 at(cur->transform().position());
+    // Beside the hole: the neighbour one cell away (diagonals are further than a cell).
+    if (Vector2::Distance(at, _PosObjectNull) <= _valueY) {
+      _tempPos = _PosObjectNull;
+      _PosObjectNull = at;
+      cur->transform().SetPosition(Vector3(_tempPos.x, _tempPos.y, 0.f));
+    }
+  }
+  _curentObject = nullptr;
+  if (IsSolved()) {
+    if (engine::GameObject* h = _hidden.get()) h->SetActive(true);
+    _checkDone = true;
+  }
+}
+
+void AutoSpriteSlicer::LinkTemplatePaths(engine::GameObject&, std::vector<std::string>& problems) {
+  levelkit::Require(problems, "_Sprite", _Sprite.get() != nullptr);
+  if (_maxValue < 2) problems.push_back("_maxValue: a sliding picture needs at least 2 pieces per side");
+  if (_arrSprite.size() < static_cast<size_t>(_maxValue * _maxValue)) {
+    problems.push_back("_arrSprite: needs " + std::to_string(_maxValue * _maxValue) + " pieces");
+  }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// Puzzle components of the first level kit: finding a set of named objects (FindObjects)
+// and a sliding picture (AutoSpriteSlicer). The finder answers through the level
+// controller; the sliding picture only rearranges its board and shows the missing piece when
+// solved.
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/LevelTemplate.h"
+#include "engine/Ref.h"
+#include "engine/Vector2.h"
+
+class FindObjects : public engine::Behaviour, public engine::TemplateLinked {
+ public:
+  static constexpr const char* kFoundName = "DoneOB";
+
+  static void DeclareFields(engine::FieldTable& f) {
+    f.Refs("_arrObject", &FindObjects::_arrObject).Refs("_arrObjectShowTop", &FindObjects::_arrObjectShowTop);
+  }
+  std::vector<engine::Ref<engine::GameObject>> _arrObject;
+  int _numObject = 0;
+  std::vector<engine::Ref<engine::GameObject>> _arrObjectShowTop;
+
+  void Start() override { _numObject = static_cast<int>(_arrObject.size()); }
+  void Update() override;
+  void LinkTemplatePaths(engine::GameObject& root, std::vector<std::string>& problems) override;
+};
+
+class AutoSpriteSlicer : public engine::Behaviour, public engine::TemplateLinked {
+ public:
+  static constexpr float kHomeReach = 0.5f;
+
+  static void DeclareFields(engine::FieldTable& f) {
+    f.Value("_arrSprite", &AutoSpriteSlicer::_arrSprite)
+        .Value("_maxValue", &AutoSpriteSlicer::_maxValue)
+        .Ref("_Sprite", &AutoSpriteSlicer::_Sprite);
+  }
+  std::vector<std::string> _arrSprite;  // sprite names, row order
+  int _maxValue = 3;
+  std::vector<std::vector<engine::Ref<engine::GameObject>>> _arrPicture;
+  engine::Ref<engine::GameObject> _Sprite;
+  float _valueX = 0.f;
+  float _valueY = 0.f;
+  engine::Ref<engine::GameObject> _curentObject;
+  engine::Vector2 _PosObjectNull;
+  engine::Vector2 _tempPos;
+  std::vector<std::vector<engine::Vector2>> _arrPosBase;
+  bool _checkDone = false;
+  std::vector<int> _tempRd;
+  std::vector<engine::Vector2> _arrPos;
+  int d = 0;
+
+  void Start() override;
+  void Update() override;
+  // Every piece within half a unit of its home.
+  bool IsSolved() const;
+  void LinkTemplatePaths(engine::GameObject& root, std::vector<std::string>& problems) override;
+
+ private:
+  void Shuffle();
+  engine::Ref<engine::GameObject> _hidden;
+};
