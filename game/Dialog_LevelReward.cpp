@@ -1,5 +1,6 @@
 #include "game/Dialog_LevelReward.h"
 
+#include <algorithm>
 #include <array>
 
 #include "economy/RewardPresenter.h"

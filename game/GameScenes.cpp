@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "framework/SceneComponents.h"
+#include "game/LoadingScene.h"
 #include "game/MainScene.h"
 #include "levels/GameControllers.h"
 
@@ -35,8 +36,13 @@ void BuildMainScene(engine::Scene&) {
   engine::GameObject::Create("MainScene")->AddComponent<MainScene>();
 }
 
+void BuildLoadingScene(engine::Scene&) {
+  engine::GameObject::Create("LoadingScene")->AddComponent<LoadingScene>();
+}
+
 }  // namespace
 
 void RegisterGameScenes(engine::SceneManager& scenes) {
+  if (!scenes.HasScene(LoadingScene::kSceneName)) scenes.Register(LoadingScene::kSceneName, BuildLoadingScene);
   if (!scenes.HasScene(MainScene::kSceneName)) scenes.Register(MainScene::kSceneName, BuildMainScene);
 }

@@ -94,9 +94,18 @@ void MainScene::Update() {
     curTime = 0.f;
     gamePre().SetOnlineTime(gamePre().OnlineTime() + 1);
   }
+  // Test builds: the digit key 2 clears the wallet's gold and diamonds and the pass count.
+  if (Orvane::Util::IsTestMode && engine::Engine::Current().GetInput().GetKeyDown("2")) {
+    auto& wallet = Reward::RewardPresenter::Instance();
+    wallet.Clear(RewardItemType::Diamond);
+    wallet.Clear(RewardItemType::Gold);
+    gamePre().SetTotalPassLevelCnt(0);
+  }
 }
 
 void MainScene::OnDestroy() {
+  // Dialogs closed below must not load a level into a scene that is going away.
+  if (Instance == this) Instance = nullptr;
   SPlayer::RemoveAllListener(this);
   // The views and owners this scene made hold subscriptions of their own.
   if (TopView* top = topView.get()) top->RemoveListeners();
@@ -104,7 +113,6 @@ void MainScene::OnDestroy() {
   SPlayer::timer.Clear();
   Orvane::SDialogManager::instance().CloseAllDialog();
   if (ui::Component* v = view.get()) v->Dispose();
-  if (Instance == this) Instance = nullptr;
 }
 
 // [SECTION] Levels
@@ -170,6 +178,8 @@ void MainScene::LoadTargetLevel(int index) {
   InstantiateLevel(level.LevelID());
   ResetControllers();
 }
+
+void MainScene::StopCheckDoubleGuide() { SPlayer::timer.RemoveTimer("CheckShowDoubleGuide"); }
 
 // [SECTION] Reward
 

@@ -59,6 +59,8 @@ class MainScene : public engine::Behaviour {
   void LoadLevel();
   void SkipLevel();
   void LoadTargetLevel(int index);
+  // Stops the global double-guide check (the double-guide dialog calls it).
+  static void StopCheckDoubleGuide();
 
   // [SECTION] Reward
   // The reward of the level just solved; draws the gold multiple, then (below the diamond

@@ -6,7 +6,9 @@
 
 #include <set>
 
+#include "economy/CalcPresenter.h"
 #include "economy/RewardPresenter.h"
+#include "game/CoreDataPresenter.h"
 #include "engine/Log.h"
 #include "framework/SDialogManager.h"
 #include "game/Dialog_LevelReward.h"
@@ -160,6 +162,84 @@ TEST(MainScene, ProgressSurvivesARestart) {
   EXPECT_FALSE(Level().IsDone());
   EXPECT_EQ(GamePresenter::Instance().TotalPassLevelCnt(), 1);
   EXPECT_GT(Reward::RewardPresenter::Instance().goldAtom(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainScene, PlaySecondsCountAtMostOnePerFrame) {
+  testsupport::RoadStage game;
+  game.OpenMain();
+  game.Run(2.f);  // past the first network time, whose new day restarts the count
+  MainScene::Instance->curTime = 0.f;
+  const int before = GamePresenter::Instance().OnlineTime();
+  game.Frames(1, 1.5f);
+  EXPECT_EQ(GamePresenter::Instance().OnlineTime(), before + 1);
+  game.Frames(2, 0.5f);  // the half second left over was dropped: 1.0 is not over a second
+  EXPECT_EQ(GamePresenter::Instance().OnlineTime(), before + 1);
+  game.Frames(1, 0.25f);
+  EXPECT_EQ(GamePresenter::Instance().OnlineTime(), before + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Replays the draws by hand on the same seed: the gold multiple first, then the diamond
+// random factor, then the diamond multiple.
+TEST(MainScene, RewardDrawOrderAndTheChestPrizesOfLayoutThree) {
+  struct Case {
+    int layout;
+    int levelNum;  // 5 is a prize level (chests every 5 levels)
+    bool chest;
+  };
+  for (const Case& c : {Case{0, 5, false}, Case{3, 4, false}, Case{3, 5, true}}) {
+    testsupport::RoadStage game;
+    game.OpenMain();
+    MainScene::redeemLayoutVersion = c.layout;
+    Level().SetLevelNum(c.levelNum);
+    const GameCoreConfig& config = CoreDataPresenter::GameCoreConfig();
+    auto& calc = CalcPresenter::Instance();
+    auto& wallet = Reward::RewardPresenter::Instance();
+
+    game.engine->GetRandom().Seed(99);
+    const double goldMul = calc.GetMultiple(RewardItemType::Gold);
+    const double random = calc.GetDiamondRandomRatio();
+    const double diamondMul = calc.GetMultiple(RewardItemType::Diamond);
+    const double goldPrize = c.chest ? config.chestGoldPrize : config.normalGoldPrize;
+    const double diamondPrize = c.chest ? config.chestDiamondPrize : config.normalDiamondPrize;
+
+    game.engine->GetRandom().Seed(99);
+    const LevelRewardInfo info = MainScene::MakeLevelReward();
+    EXPECT_EQ(info.goldReward, Reward::RewardPresenter::ToGoldUnit(calc.GetGoldRatio() * goldPrize)) << c.layout;
+    EXPECT_EQ(info.diamondReward, wallet.ToDiamondUnit(calc.GetDiamondRatio() * diamondPrize * random)) << c.layout;
+    EXPECT_EQ(info.goldMul, c.chest ? 1.0 : goldMul) << c.layout;
+    EXPECT_EQ(info.diamondMul, c.chest ? 1.0 : diamondMul) << c.layout;
+    MainScene::redeemLayoutVersion = 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainScene, LeavingTheSceneDropsTheSubscriptionsOfItsViews) {
+  testsupport::RoadStage game;
+  game.OpenMain();
+  GameControllers::Instance->EffectCheck(true, {}, true, 0.f);
+  game.Run(1.5f);
+  ASSERT_TRUE(Dialog_LevelReward::isShowing());
+  {
+    engine::LogCapture quiet;
+    game.engine->Scenes().LoadScene("LoadingScene");
+    game.Frames(3);
+  }
+  EXPECT_EQ(MainScene::Instance, nullptr);
+  EXPECT_FALSE(Dialog_LevelReward::isShowing());
+  // The top bar is gone; a level event must not reach it (the sanitizer would see it).
+  Level().listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
+  EXPECT_EQ(Level().LevelNum(), 1) << "closing the reward dialog on the way out loads no level";
 }
 
 }  // namespace

@@ -138,3 +138,49 @@ TEST_F(InLevel, DraggedElementStaysInThePlayAreaAndDrawsOnTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InLevel, PinchScalesByAHundredthPerPixelWithOneAsItsFloor) {
+  engine::GameObject* carrot = MainScene::Instance->levelObj->FindChild("Carrot");
+  struct Case {
+    float from, to, start, expected;
+  };
+  for (const Case& c : {Case{200.f, 300.f, 1.5f, 2.5f}, Case{300.f, 100.f, 1.5f, 1.f}, Case{200.f, 500.f, 1.f, 3.f}}) {
+    carrot->transform().SetLocalScale({c.start, c.start, c.start});
+    game.input().TouchBegan(0, {100.f, 500.f});
+    game.input().TouchBegan(1, {100.f + c.from, 500.f});
+    game.Frames(2);
+    game.input().TouchMoved(1, {100.f + c.to, 500.f});
+    game.Frames(1);
+    gc().ScaleControl(carrot, 2.f, 3.f);
+    EXPECT_FLOAT_EQ(carrot->transform().localScale().x, c.expected) << c.from << " -> " << c.to;
+    game.input().TouchEnded(0, {100.f, 500.f});
+    game.input().TouchEnded(1, {100.f + c.to, 500.f});
+    game.Frames(2);
+  }
+}
+
+TEST_F(InLevel, SavedPositionSnapsBackAndACallbackVerdictComesFirst) {
+  engine::GameObject* apple = MainScene::Instance->levelObj->FindChild("Apple");
+  auto* answer = apple->GetComponent<AnswerManagers>();
+  answer->_canCheck = false;
+  answer->_canDrag = true;
+  answer->_isSavePos = true;
+  answer->_tempPos = engine::Vector2(apple->transform().position());
+  const engine::Vector2 start = answer->_tempPos;
+  const engine::Float2 from = RoadStage::Screen(start);
+
+  game.Drag(from, {from.x, from.y + 200.f});
+  EXPECT_TRUE(gc()._checkFalse);
+  EXPECT_FLOAT_EQ(apple->transform().position().y, start.y);
+
+  gc()._checkFalse = false;
+  answer->mouseUpCallback = [this] { gc().EffectCheck(true, {}, false, 0.f); };
+  game.Drag(from, {from.x, from.y + 200.f});
+  EXPECT_TRUE(gc()._checkComplete);
+  EXPECT_FALSE(gc()._checkFalse) << "the right verdict came first, the wrong one is ignored";
+  EXPECT_FLOAT_EQ(apple->transform().position().y, start.y);
+}
+
+}  // namespace

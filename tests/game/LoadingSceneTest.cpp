@@ -1,0 +1,100 @@
+// The loading scene's timed bar, its consent gate and the held activation of the main scene.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "framework/SDialogManager.h"
+#include "game/LoadingPrivacyDialog.h"
+#include "game/LoadingScene.h"
+#include "game/MainScene.h"
+#include "support/RoadStage.h"
+
+namespace {
+
+using testsupport::RoadStage;
+
+struct Loading {
+  RoadStage game;
+  engine::LogCapture log;  // the scene's own lines and the missing music clip
+  engine::Ref<LoadingScene> scene;
+  int readyAt;  // the second at which the SDK reports ready
+
+  explicit Loading(int sdkReadyAt, engine::PlatformId platform = engine::PlatformId::Desktop, bool returning = false)
+      : game({}, 7, platform), readyAt(sdkReadyAt) {
+    if (returning) {
+      game.engine->Prefs().SetInt(LoadingScene::kEnterCountKey, 1);
+      game.engine->Prefs().SetInt(LoadingScene::kAgreeKey, 1);
+    }
+    LoadingScene::IsSdkReady = [this] { return scene.alive() && scene->timeRunFromStart >= readyAt; };
+    game.engine->Scenes().LoadScene(LoadingScene::kSceneName);
+    scene = engine::GameObject::Find("LoadingScene")->GetComponent<LoadingScene>();
+    game.Frames(1);
+  }
+  ~Loading() { LoadingScene::IsSdkReady = nullptr; }
+  // Runs until the main scene is active; returns the unscaled seconds that took.
+  float UntilMain(float limit) {
+    const float start = game.engine->GetTime().unscaledTime();
+    while (MainScene::Instance == nullptr && game.engine->GetTime().unscaledTime() - start < limit) game.Frames(1);
+    return game.engine->GetTime().unscaledTime();
+  }
+};
+
+TEST(LoadingScene, FirstLaunchWithTheSdkReadyAfterFiveSecondsOpensAtEight) {
+  Loading l(5);
+  EXPECT_EQ(l.scene->timeNeedForLoad, 15);
+  l.game.Run(5.05f);
+  EXPECT_EQ(l.scene->timeNeedForLoad, 8);
+  EXPECT_FALSE(l.scene->allowSwitchScene);
+  // The restarted bar reaches 99 three seconds later, never 100 before the release.
+  l.game.Run(2.9f);
+  EXPECT_FALSE(l.scene->hasFinishProgress);
+  EXPECT_LT(l.scene->progress->value(), 99.0);
+  const float at = l.UntilMain(1.f);
+  EXPECT_NEAR(at, 8.f, 0.1f);
+  ASSERT_NE(MainScene::Instance, nullptr);
+  EXPECT_EQ(l.game.engine->Prefs().GetInt(LoadingScene::kAgreeKey, 0), 1);
+  EXPECT_EQ(l.game.engine->Prefs().GetInt(LoadingScene::kEnterCountKey, 0), 1);
+}
+
+TEST(LoadingScene, SdkReadyLateChangesNothing) {
+  Loading l(13);
+  l.game.Run(13.05f);
+  EXPECT_EQ(l.scene->timeNeedForLoad, 15);
+  EXPECT_TRUE(l.scene->hasSDKLoadingReady);
+}
+
+TEST(LoadingScene, ReturningPlayerWithConsentOpensAtTheFirstEvenSecondAfterTheBar) {
+  Loading l(100, engine::PlatformId::Desktop, true);
+  EXPECT_EQ(l.scene->timeNeedForLoad, 3);
+  EXPECT_FALSE(l.scene->agreeBtn->visible());
+  l.game.Run(3.5f);
+  EXPECT_FALSE(l.scene->allowSwitchScene) << "second 3 is not a check second";
+  EXPECT_NEAR(l.UntilMain(2.f), 4.f, 0.1f);
+}
+
+TEST(LoadingScene, IphoneNeedsNoTickButStoresConsent) {
+  Loading l(100, engine::PlatformId::IPhone);
+  l.scene->agreeTicked = false;
+  l.UntilMain(20.f);
+  ASSERT_NE(MainScene::Instance, nullptr);
+  EXPECT_EQ(l.game.engine->Prefs().GetInt(LoadingScene::kAgreeKey, 0), 1);
+}
+
+TEST(LoadingScene, UntickedBoxOpensTheConsentDialogAndConfirmOpensTheGate) {
+  Loading l(100);
+  l.scene->OnClickAgree();  // untick
+  EXPECT_FALSE(l.scene->agreeTicked);
+  l.game.Run(16.05f);
+  EXPECT_TRUE(LoadingPrivacyDialog::isShowing());
+  EXPECT_FALSE(l.scene->allowSwitchScene);
+  auto* dialog = Orvane::SDialogManager::instance().GetDialog<LoadingPrivacyDialog>();
+  ASSERT_TRUE(dialog->onConfirmEnter);
+  dialog->onConfirmEnter();
+  EXPECT_TRUE(l.scene->allowSwitchScene);
+  EXPECT_EQ(l.game.engine->Prefs().GetInt(LoadingScene::kAgreeKey, 0), 1);
+  l.UntilMain(1.f);
+  EXPECT_NE(MainScene::Instance, nullptr);
+}
+
+}  // namespace
