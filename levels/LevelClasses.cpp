@@ -27,6 +27,7 @@ void RegisterLevelClasses() {
     engine::ComponentRegistry::Register<Tictactoe>("Tictactoe");
     engine::ComponentRegistry::Register<FindObjects>("FindObjects");
     engine::ComponentRegistry::Register<AutoSpriteSlicer>("AutoSpriteSlicer");
+    engine::ComponentRegistry::Register<Test>("Test");
     return true;
   }();
   (void)registered;

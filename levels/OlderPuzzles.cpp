@@ -70,7 +70,9 @@ void AutoSpriteSlicer::Start() {
   engine::GameObject* last = _arrPicture[n - 1][n - 1].get();
   _hidden = last;
   last->SetActive(false);
-  last->SetParent(nullptr, true);
+  // Off the component, so the shuffle leaves it out, but still inside the level so it goes
+  // with it.
+  last->SetParent(gameObject()->parent(), true);
   _PosObjectNull = Vector2(last->transform().position());
   Shuffle();
 }
@@ -113,7 +115,7 @@ void AutoSpriteSlicer::Update() {
   if (engine::GameObject* cur = _curentObject.get()) {
     Vector2 at(cur->transform().position());
     // Beside the hole: the neighbour one cell away (diagonals are further than a cell).
-    if (Vector2::Distance(at, _PosObjectNull) <= _valueY) {
+    if (Vector2::Distance(at, _PosObjectNull) <= _valueY + kCellSlack) {
       _tempPos = _PosObjectNull;
       _PosObjectNull = at;
       cur->transform().SetPosition(Vector3(_tempPos.x, _tempPos.y, 0.f));
@@ -132,4 +134,77 @@ void AutoSpriteSlicer::LinkTemplatePaths(engine::GameObject&, std::vector<std::s
   if (_arrSprite.size() < static_cast<size_t>(_maxValue * _maxValue)) {
     problems.push_back("_arrSprite: needs " + std::to_string(_maxValue * _maxValue) + " pieces");
   }
+}
+
+void Test::Start() {
+  _tempPosStartY = _startPosY;
+  if (_objectDone.get() == nullptr || _base.get() == nullptr || rows() < 1) return;
+  _arrObject.assign(static_cast<size_t>(rows()), std::vector<engine::Ref<engine::GameObject>>(static_cast<size_t>(_maxValue)));
+  _arrBase = _arrObject;
+  for (int i = 0; i < rows(); ++i) {
+    for (int j = 0; j < _maxValue; ++j) {
+      const Vector3 at(_startPosX + static_cast<float>(i), _startPosY + static_cast<float>(j), 0.f);
+      engine::GameObject* hole = engine::Instantiate(*_base);
+      hole->SetParent(gameObject(), false);
+      hole->transform().SetLocalPosition(at);
+      hole->SetActive(true);
+      engine::GameObject* peg = engine::Instantiate(*_objectDone);
+      peg->SetName(std::to_string(i) + std::to_string(j));
+      peg->SetParent(gameObject(), false);
+      peg->transform().SetLocalPosition(at);
+      peg->SetActive(true);
+      _arrBase[i][j] = hole;
+      _arrObject[i][j] = peg;
+    }
+  }
+  _arrObject[static_cast<size_t>(rows() - 1)][0]->SetActive(false);
+}
+
+void Test::Update() {
+  GameControllers* gc = GameControllers::Instance;
+  engine::GameObject* pick = gc != nullptr ? gc->_curentObject.get() : nullptr;
+  if (pick == nullptr) return;
+  const engine::Input& input = levelkit::In();
+  if (input.GetMouseButtonDown(0)) {
+    _temPosArrElement = Vector2(-1.f, -1.f);
+    for (size_t i = 0; i < _arrObject.size(); ++i) {
+      for (size_t j = 0; j < _arrObject[i].size(); ++j) {
+        if (_arrObject[i][j].get() != nullptr && _arrObject[i][j]->name() == pick->name()) {
+          _temPosArrElement = Vector2(static_cast<float>(i), static_cast<float>(j));
+        }
+      }
+    }
+    _tempPos = Vector2(pick->transform().position());
+  }
+  if (input.GetMouseButtonUp(0)) Jump(pick);
+}
+
+void Test::Jump(engine::GameObject* pick) {
+  const int row = static_cast<int>(_temPosArrElement.x);
+  const int col = static_cast<int>(_temPosArrElement.y);
+  const Vector2 dropped(pick->transform().position());
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  if (row >= 0 && col >= 0) {
+    for (int i = row - 2; i <= row + 2; i += 2) {
+      for (int j = col - 2; j <= col + 2; j += 2) {
+        if (i < 0 || j < 0 || i >= rows() || j >= _maxValue) continue;
+        engine::GameObject* target = _arrObject[i][j].get();
+        engine::GameObject* hole = _arrBase[i][j].get();
+        if (target == nullptr || hole == nullptr || target->activeSelf()) continue;
+        if (Vector2::Distance(Vector2(hole->transform().position()), dropped) >= kHoleReach) continue;
+        engine::GameObject* middle = _arrObject[i + sign(row - i)][j + sign(col - j)].get();
+        if (middle == nullptr || !middle->activeSelf()) continue;
+        _arrObject[row][col]->SetActive(false);
+        target->SetActive(true);
+        middle->SetActive(false);
+      }
+    }
+  }
+  pick->transform().SetPosition(Vector3(_tempPos.x, _tempPos.y, pick->transform().position().z));
+}
+
+void Test::LinkTemplatePaths(engine::GameObject&, std::vector<std::string>& problems) {
+  levelkit::Require(problems, "_objectDone", _objectDone.get() != nullptr);
+  levelkit::Require(problems, "_base", _base.get() != nullptr);
+  if (_maxValue < 2 || _maxValue > 10) problems.push_back("_maxValue: a peg board needs 2 to 10 columns");
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-// Puzzle components of the first level kit: finding a set of named objects (FindObjects)
-// and a sliding picture (AutoSpriteSlicer). The finder answers through the level
-// controller; the sliding picture only rearranges its board and shows the missing piece when
-// solved.
+// Puzzle components of the first level kit: finding a set of named objects (FindObjects),
+// a sliding picture (AutoSpriteSlicer) and a peg-jumping board (Test). The finder answers through the level
+// controller; the sliding picture and the peg board only rearrange their boards.
 
 #include <string>
 #include <vector>
@@ -34,6 +33,8 @@ class FindObjects : public engine::Behaviour, public engine::TemplateLinked {
 class AutoSpriteSlicer : public engine::Behaviour, public engine::TemplateLinked {
  public:
   static constexpr float kHomeReach = 0.5f;
+  // Rounding room on the one-cell test: a neighbour lies exactly one cell from the hole.
+  static constexpr float kCellSlack = 0.001f;
 
   static void DeclareFields(engine::FieldTable& f) {
     f.Value("_arrSprite", &AutoSpriteSlicer::_arrSprite)
@@ -64,4 +65,38 @@ class AutoSpriteSlicer : public engine::Behaviour, public engine::TemplateLinked
  private:
   void Shuffle();
   engine::Ref<engine::GameObject> _hidden;
+};
+
+// Pegs on a board of (_maxValue - 1) rows by _maxValue columns with one empty hole; a peg
+// dropped on the empty hole two cells away (straight or diagonal) over a present peg jumps
+// it, which removes the jumped peg. The pegs never move: showing and hiding makes the jump.
+class Test : public engine::Behaviour, public engine::TemplateLinked {
+ public:
+  static constexpr float kHoleReach = 0.5f;
+
+  static void DeclareFields(engine::FieldTable& f) {
+    f.Ref("_objectDone", &Test::_objectDone)
+        .Ref("_base", &Test::_base)
+        .Value("_maxValue", &Test::_maxValue)
+        .Value("_startPosX", &Test::_startPosX)
+        .Value("_startPosY", &Test::_startPosY);
+  }
+  engine::Ref<engine::GameObject> _objectDone;
+  engine::Ref<engine::GameObject> _base;
+  std::vector<std::vector<engine::Ref<engine::GameObject>>> _arrObject;
+  std::vector<std::vector<engine::Ref<engine::GameObject>>> _arrBase;
+  int _maxValue = 0;
+  float _startPosX = -2.f;
+  float _startPosY = -4.f;
+  float _tempPosStartY = 0.f;
+  engine::Vector2 _temPosArrElement{-1.f, -1.f};
+  engine::Vector2 _tempPos;
+
+  void Start() override;
+  void Update() override;
+  void LinkTemplatePaths(engine::GameObject& root, std::vector<std::string>& problems) override;
+
+ private:
+  void Jump(engine::GameObject* pick);
+  int rows() const { return _maxValue - 1; }
 };
