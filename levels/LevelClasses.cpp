@@ -28,6 +28,7 @@ void RegisterLevelClasses() {
     engine::ComponentRegistry::Register<FindObjects>("FindObjects");
     engine::ComponentRegistry::Register<AutoSpriteSlicer>("AutoSpriteSlicer");
     engine::ComponentRegistry::Register<Test>("Test");
+    engine::ComponentRegistry::Register<RabbitGame>("RabbitGame");
     return true;
   }();
   (void)registered;

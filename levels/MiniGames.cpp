@@ -266,3 +266,90 @@ void Tictactoe::LinkTemplatePaths(engine::GameObject&, std::vector<std::string>&
   if (!cells) problems.push_back("_arrSpriteRenderer: the board needs nine children with a SpriteRenderer each");
   levelkit::RequireList(problems, "GroupSameTimeClick", GroupSameTimeClick, 0);
 }
+
+// [SECTION] Rabbit
+
+void RabbitGame::Start() {
+  _canJump = true;
+  _State = Rabbit_State::Idle;
+  engine::GameObject* rabbit = _rabbit.get();
+  if (rabbit == nullptr) return;
+  _tempPosRabbit = Vector2(rabbit->transform().position());
+  _rbRabbit = rabbit->GetComponent<engine::Rigidbody2D>();
+  rabbit->AddComponent<RabbitFeet>()->game = this;
+}
+
+void RabbitGame::Update() {
+  GameControllers* gc = GameControllers::Instance;
+  if (gc == nullptr || gc->_checkComplete || _rabbit.get() == nullptr) return;
+  Move();
+  const engine::Input& input = levelkit::In();
+  if (input.GetMouseButton(0)) {
+    // With several fingers down the last one chooses, so one can hold a direction while
+    // another jumps.
+    if (input.TouchCount() >= 2) gc->TouchDown();
+    if (engine::GameObject* picked = gc->_curentObject.get()) {
+      if (picked->name() == "Btn_Next") _State = Rabbit_State::ToRight;
+      else if (picked->name() == "Btn_Prev") _State = Rabbit_State::ToLeft;
+      else if (picked->name() == "Btn_Jump") _State = Rabbit_State::Jump;
+    }
+  }
+  if (input.GetMouseButtonUp(0)) {
+    _State = Rabbit_State::Idle;
+    gc->ClearCurrentChoose();
+  }
+  EndTest();
+}
+
+void RabbitGame::Move() {
+  engine::Transform& t = _rabbit->transform();
+  const float dt = levelkit::DeltaTime();
+  switch (_State) {
+    case Rabbit_State::ToRight:
+    case Rabbit_State::ToLeft: {
+      // Facing left is a half turn about y, so the rabbit's own right axis points left.
+      t.SetEulerAngles(Vector3(0.f, _State == Rabbit_State::ToRight ? 0.f : -180.f, 0.f));
+      t.SetPosition(t.position() + t.right() * (kSpeed * dt));
+      break;
+    }
+    case Rabbit_State::Jump:
+      if (_canJump) {
+        if (engine::Rigidbody2D* rb = _rbRabbit.get()) rb->AddForce(Vector2(0.f, kJumpForce));
+        _canJump = false;
+      }
+      break;
+    case Rabbit_State::Idle:
+      break;
+  }
+}
+
+void RabbitGame::EndTest() {
+  if (_checkDone) return;
+  const Vector2 at(_rabbit->transform().position());
+  if (at.y <= kFallLine) {
+    Verdict(false, Vector2::zero());
+    _checkDone = true;
+    Invoke("InitLevel", kRestartDelay);
+  }
+  if (_carrot.get() != nullptr && Vector2::Distance(at, Pos(_carrot.get())) < kReach) {
+    _checkDone = true;
+    Verdict(true, Vector2::zero());
+  }
+}
+
+void RabbitGame::InitLevel() {
+  engine::GameObject* rabbit = _rabbit.get();
+  if (rabbit == nullptr) return;
+  rabbit->transform().SetPosition(Vector3(_tempPosRabbit.x, _tempPosRabbit.y, rabbit->transform().position().z));
+  rabbit->transform().SetEulerAngles(Vector3::zero());
+  if (engine::Rigidbody2D* rb = _rbRabbit.get()) rb->velocity = Vector2::zero();
+  _checkDone = false;
+}
+
+void RabbitGame::LinkTemplatePaths(engine::GameObject&, std::vector<std::string>& problems) {
+  levelkit::Require(problems, "_rabbit", _rabbit.get() != nullptr);
+  levelkit::Require(problems, "_carrot", _carrot.get() != nullptr);
+  if (_rabbit.get() != nullptr && _rabbit->GetComponent<engine::Rigidbody2D>() == nullptr) {
+    problems.push_back("_rabbit: the rabbit needs a Rigidbody2D");
+  }
+}

@@ -10,6 +10,7 @@
 //   [SECTION] Mole
 //   [SECTION] Wires
 //   [SECTION] Tic-tac-toe
+//   [SECTION] Rabbit
 
 #include <array>
 #include <string>
@@ -19,7 +20,9 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/LevelTemplate.h"
+#include "engine/Collider2D.h"
 #include "engine/LineRenderer.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/Ref.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Vector2.h"
@@ -128,4 +131,51 @@ class Tictactoe : public engine::Behaviour, public engine::TemplateLinked {
   void Put(int i, int j, const std::string& mark);
   void ShowLine(int i0, int j0, int i1, int j1, bool win);
   bool TryPair(size_t first);
+};
+
+// [SECTION] Rabbit
+
+enum class Rabbit_State { Idle = 0, ToLeft = 1, ToRight = 2, Jump = 3 };
+
+// A rabbit platformer driven by three on-screen buttons picked by name ("Btn_Prev",
+// "Btn_Next", "Btn_Jump"): reaching the carrot wins, falling below the floor line loses and
+// puts the rabbit back at its start.
+class RabbitGame : public engine::Behaviour, public engine::TemplateLinked {
+ public:
+  static constexpr float kSpeed = 1.f;        // world units per second
+  static constexpr float kJumpForce = 250.f;
+  static constexpr float kFallLine = -2.5f;
+  static constexpr float kReach = 0.5f;
+  static constexpr float kRestartDelay = 0.5f;
+
+  static void DeclareFields(engine::FieldTable& f) {
+    f.Ref("_rabbit", &RabbitGame::_rabbit).Ref("_carrot", &RabbitGame::_carrot);
+  }
+  static void DeclareMethods(engine::MethodTable& m) { m.Add("InitLevel", &RabbitGame::InitLevel); }
+
+  engine::Ref<engine::GameObject> _rabbit;
+  engine::Ref<engine::GameObject> _carrot;
+  Rabbit_State _State = Rabbit_State::Idle;
+  engine::Vector2 _tempPosRabbit;
+  engine::Ref<engine::Rigidbody2D> _rbRabbit;
+  bool _checkDone = false;
+  bool _canJump = true;
+
+  void Start() override;
+  void Update() override;
+  void InitLevel();
+  void LinkTemplatePaths(engine::GameObject& root, std::vector<std::string>& problems) override;
+
+ private:
+  void Move();
+  void EndTest();
+};
+
+// Put on the rabbit by RabbitGame: any collision it enters allows the next jump.
+class RabbitFeet : public engine::Behaviour {
+ public:
+  RabbitGame* game = nullptr;
+  void OnCollisionEnter2D(const engine::Collision2D&) override {
+    if (game != nullptr) game->_canJump = true;
+  }
 };
