@@ -7,6 +7,7 @@
 #include "levels/MiniGames.h"
 #include "levels/OlderPuzzles.h"
 #include "levels/TapElements.h"
+#include "levels/UiControllers.h"
 
 void RegisterLevelClasses() {
   static const bool registered = [] {
@@ -29,6 +30,10 @@ void RegisterLevelClasses() {
     engine::ComponentRegistry::Register<AutoSpriteSlicer>("AutoSpriteSlicer");
     engine::ComponentRegistry::Register<Test>("Test");
     engine::ComponentRegistry::Register<RabbitGame>("RabbitGame");
+    engine::ComponentRegistry::Register<CountNumber>("CountNumber");
+    engine::ComponentRegistry::Register<UiControllers>("UiControllers");
+    engine::ComponentRegistry::Register<QuestionManagers>("QuestionManagers");
+    engine::ComponentRegistry::Register<QuestionCamera>("QuestionCamera");
     return true;
   }();
   (void)registered;

@@ -2,13 +2,93 @@
 
 #include <algorithm>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
 #include "levels/GameControllers.h"
 #include "levels/LevelKit.h"
+#include "levels/UiControllers.h"
 
 using engine::Vector2;
 using engine::Vector3;
+
+void CountNumber::Start() {
+  RestartLevel();
+  _count = 0;
+  _checkDone = true;
+  if (!_isClickInTheOrder) _arrTemp = _arrValueObjectDone;
+}
+
+void CountNumber::RestartLevel() {
+  InIt();
+  if (UiControllers::Instance != nullptr) UiControllers::Instance->HideTextShowCountNum();
+  _count = 0;
+  _checkDone = true;
+  if (!_isClickInTheOrder && !_arrTemp.empty()) _arrValueObjectDone = _arrTemp;
+}
+
+void CountNumber::CountTaps(engine::GameObject* pick, bool inOrder) {
+  engine::GameObject* list = _listAnswer.get();
+  if (list == nullptr || _count >= _maxCount) return;
+  engine::Camera* cam = engine::Camera::main();
+  const Vector3 s = cam != nullptr ? cam->WorldToScreenPoint(pick->transform().position()) : Vector3();
+  for (engine::GameObject* child : list->children()) {
+    // A tap matching more answers than steps left counts only up to the last step.
+    if (child->name() != pick->name() || _count >= _maxCount) continue;
+    if (UiControllers::Instance != nullptr) UiControllers::Instance->ShowCountLabel(_count, Vector2(s.x, s.y));
+    if (inOrder) {
+      const size_t step = static_cast<size_t>(_count);
+      if (step >= _arrObjectDone.size() || _arrObjectDone[step]->name() != pick->name()) _checkDone = false;
+    } else {
+      for (size_t i = 0; i < _arrObjectDone.size() && i < _arrValueObjectDone.size(); ++i) {
+        if (_arrObjectDone[i]->name() == pick->name()) _arrValueObjectDone[i] -= 1;
+      }
+    }
+    _count += 1;
+  }
+}
+
+void CountNumber::Update() {
+  GameControllers* gc = GameControllers::Instance;
+  if (gc == nullptr || gc->_checkComplete || !levelkit::In().GetMouseButtonUp(0)) return;
+  engine::GameObject* pick = gc->_curentObject.get();
+  if (pick == nullptr) return;
+  CountTaps(pick, _isClickInTheOrder);
+  if (_isClickInTheOrder) {
+    // The last object follows by elimination, so it needs no tap.
+    if (_count < _maxCount - 1) return;
+    if (_checkDone) {
+      _checkDone = false;
+      gc->EffectCheck(true, Vector2::zero(), true, 0.f);
+    } else if (_count == _maxCount) {
+      gc->EffectCheck(false, Vector2::zero(), true, 0.f);
+      Invoke("RestartLevel", kRestartDelay);
+    }
+    return;
+  }
+  if (Btn_Ok.get() == nullptr || pick->name() != Btn_Ok->name()) return;
+  for (int left : _arrValueObjectDone) {
+    if (left > 0) _checkDone = false;
+  }
+  if (_checkDone) {
+    gc->EffectCheck(true, Vector2::zero(), true, 0.f);
+    return;
+  }
+  gc->EffectCheck(false, Vector2::zero(), true, 0.f);
+  CancelInvoke("RestartLevel");
+  Invoke("RestartLevel", kRestartDelay);
+}
+
+void CountNumber::LinkTemplatePaths(engine::GameObject& root, std::vector<std::string>& problems) {
+  RandomAnswers::LinkTemplatePaths(root, problems);
+  levelkit::RequireList(problems, "_arrObjectDone", _arrObjectDone, _isClickInTheOrder ? static_cast<size_t>(std::max(_maxCount, 0)) : 1);
+  if (!_isClickInTheOrder) {
+    levelkit::Require(problems, "Btn_Ok", Btn_Ok.get() != nullptr);
+    if (_arrValueObjectDone.size() != _arrObjectDone.size()) {
+      problems.push_back("_arrValueObjectDone: one count per entry of _arrObjectDone");
+    }
+  }
+}
 
 void FindObjects::Update() {
   GameControllers* gc = GameControllers::Instance;

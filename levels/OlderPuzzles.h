@@ -13,6 +13,44 @@
 #include "engine/LevelTemplate.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
+#include "levels/AnswerButtons.h"
+
+// Tapping answers in a fixed order, or counting kinds and confirming with Btn_Ok. Each counted
+// tap shows the overlay's next counter label at the tap.
+class CountNumber : public RandomAnswers {
+ public:
+  static constexpr float kRestartDelay = 0.5f;
+
+  static void DeclareFields(engine::FieldTable& f) {
+    RandomAnswers::DeclareFields(f);
+    f.Value("_isClickInTheOrder", &CountNumber::_isClickInTheOrder)
+        .Refs("_arrObjectDone", &CountNumber::_arrObjectDone)
+        .Value("_maxCount", &CountNumber::_maxCount)
+        .Value("_arrValueObjectDone", &CountNumber::_arrValueObjectDone)
+        .Ref("Btn_Ok", &CountNumber::Btn_Ok);
+  }
+  static void DeclareMethods(engine::MethodTable& m) {
+    RandomAnswers::DeclareMethods(m);
+    m.Add("RestartLevel", &CountNumber::RestartLevel);
+  }
+
+  bool _isClickInTheOrder = false;
+  std::vector<engine::Ref<engine::GameObject>> _arrObjectDone;
+  int _maxCount = 6;
+  std::vector<int> _arrValueObjectDone;
+  engine::Ref<engine::GameObject> Btn_Ok;
+  int _count = 0;
+  bool _checkDone = true;
+  std::vector<int> _arrTemp;
+
+  void Start() override;
+  void Update() override;
+  void RestartLevel();
+  void LinkTemplatePaths(engine::GameObject& root, std::vector<std::string>& problems) override;
+
+ private:
+  void CountTaps(engine::GameObject* pick, bool inOrder);
+};
 
 class FindObjects : public engine::Behaviour, public engine::TemplateLinked {
  public:
