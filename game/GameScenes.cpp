@@ -6,6 +6,7 @@
 #include "framework/SceneComponents.h"
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
+#include "game/MenuScenes.h"
 #include "levels/GameControllers.h"
 
 namespace {
@@ -45,4 +46,7 @@ void BuildLoadingScene(engine::Scene&) {
 void RegisterGameScenes(engine::SceneManager& scenes) {
   if (!scenes.HasScene(LoadingScene::kSceneName)) scenes.Register(LoadingScene::kSceneName, BuildLoadingScene);
   if (!scenes.HasScene(MainScene::kSceneName)) scenes.Register(MainScene::kSceneName, BuildMainScene);
+  // The older level-select front end is off the game's road; its scenes exist so that
+  // anything loading them by name finds them.
+  RegisterMenuScenes(scenes);
 }
