@@ -185,6 +185,12 @@ TEST_F(TopViewTest, TheBarsControllersFollowTheAbRecordAndTheRedeemLayout) {
   EXPECT_EQ(Page(bar, "Version"), "V3");
   EXPECT_EQ(Page(bar, "OpenMoney"), CoreDataPresenter::GameAbData()->openMoney() ? "true" : "false");
   EXPECT_EQ(Page(bar->levelCom.get(), "IsPrize"), "false");
+
+  // A new A/B record re-reads the layout.
+  MainScene::redeemLayoutVersion = 6;
+  CoreDataPresenter::Instance().listener.EmitEvent(CoreDataPresenter::EventType::OnAbUpdate);
+  EXPECT_EQ(Page(bar, "Version"), "V6");
+  MainScene::redeemLayoutVersion = 0;
 }
 
 }  // namespace
