@@ -76,6 +76,8 @@ void MainScene::Start() {
       if (auto* panel = dynamic_cast<ui::Component*>(ui::Package::CreateObject("Main", "MainView"))) {
         ui::Stage::Current().root()->AddChild(panel);
         view = panel;
+        // The main screen's authored texts are keys until the language table binds them.
+        Orvane::LanguageMgr::AddObserver(panel, true);
         topView = panel->GetChild<TopView>("topView");
       }
     } catch (const std::exception& ex) {

@@ -2,18 +2,97 @@
 
 #include <string>
 
+#include "engine/Log.h"
 #include "framework/LanguageMgr.h"
+#include "framework/SPlayer.h"
+#include "framework/SUiKitExtend.h"
+#include "game/CoreDataPresenter.h"
+#include "game/Dialog_Tip.h"
+#include "game/GameAbData.h"
+#include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
+#include "game/MainScene.h"
+#include "game/SettingDialog.h"
+#include "levels/GameControllers.h"
+#include "sdk/AdSdkPresenter.h"
+#include "sdk/Track.h"
+#include "ui/Controller.h"
+#include "ui/Transition.h"
+
+using GameSdk::AdSdkPresenter;
+using Orvane::SPlayer;
+
+namespace {
+
+void TrackClick(int code) { sdk::SdkTrack::Track512Commit("c_index", code); }
+
+ui::Button* FindButton(ui::Component& bar, const char* name) {
+  auto* btn = dynamic_cast<ui::Button*>(bar.GetChild(name));
+  if (btn == nullptr) engine::Log::Warning(std::string("TopView: the bar has no button \"") + name + "\"");
+  return btn;
+}
+
+}  // namespace
+
+const Configure::Ad::SdkIdentify& TopView::jiVideo() { return Configure::Ad::SdkIdentify::ji_4; }
 
 void TopView::Init() {
   text_Level = dynamic_cast<ui::TextField*>(GetChildByPath("Com_level.text_level"));
   text_Question = dynamic_cast<ui::TextField*>(GetChild("text_Question"));
+  levelCom = dynamic_cast<ui::Component*>(GetChild("Com_level"));
+  btn_Tip = FindButton(*this, "btn_Tip");
+  btn_Setting = FindButton(*this, "btn_Setting");
+  btn_Skip = FindButton(*this, "btn_Skip");
+
+  GamePresenter& game = GamePresenter::Instance();
+  AdSdkPresenter& ads = AdSdkPresenter::Instance();
+  if (game.FreeSkipCnt() == 0) ads.PreShow(jiVideo());
+  ads.listener().OnVideoAdReward(&jiVideo(), [](const Configure::Ad::SdkIdentify& adkey) {
+    if (adkey.Name != jiVideo().Name) return;
+    GamePresenter& g = GamePresenter::Instance();
+    g.SetWatchVideoCnt(g.WatchVideoCnt() + 1);
+    AdSdkPresenter::Instance().PreShow(jiVideo());
+    if (MainScene::Instance != nullptr) MainScene::Instance->SkipLevel();
+  });
+
   LevelPresenter::Instance().listener.OnLoadLevel(this, [this] { UpdateLevel(); });
+  if (ui::TextField* q = text_Question.get()) {
+    Orvane::LanguageMgr::Instance().listener.OnLanguageChange(q, [this] { UpdateLevel(); });
+  }
+
+  if (ui::Button* b = btn_Tip.get()) {
+    Orvane::SUiKitExtend::AddButtonClick(b, [] {
+      TrackClick(kClickTip);
+      Dialog_Tip::OpenDialog();
+    });
+  }
+  if (ui::Button* b = btn_Setting.get()) {
+    Orvane::SUiKitExtend::AddButtonClick(b, [] {
+      TrackClick(kClickSetting);
+      SettingDialog::OpenDialog();
+    });
+  }
+  if (ui::Button* b = btn_Skip.get()) {
+    Orvane::SUiKitExtend::AddButtonClick(b, [this] { OnSkipClick(); });
+  }
+
+  UpdateOpenMoney();
+  game.listener.OnTipCntChange(this, [this] { UpdateBtnTip(); });
+  UpdateBtnTip();
+  UpdateSkipState();
+  game.listener.OnUseSkip(this, [this] { UpdateSkipState(); });
+  UpdateVersion();
+  SPlayer::timer.SetTimer(1.f, [this] { CheckBtnTipAnim(); }, std::string(kTipAnimTimer), 0);
+  CoreDataPresenter::Instance().listener.OnAbUpdate(this, [this] {
+    UpdateOpenMoney();
+    UpdateVersion();
+  });
   UpdateLevel();
 }
 
 void TopView::UpdateLevel() {
   LevelPresenter& level = LevelPresenter::Instance();
+  SetPage(levelCom.get(), "IsPrize", level.isPrizeLevel() ? "true" : "false");
   if (ui::TextField* t = text_Level.get()) {
     t->SetVar("level", std::to_string(level.LevelNum()));
     t->FlushVars();
@@ -25,10 +104,78 @@ void TopView::UpdateLevel() {
     if (!Orvane::LanguageMgr::Instance().GetTextByKey(key, text)) text.clear();
     q->SetText(text);
   }
+  UpdateBtnTip();
+  levelHoldTime = 0.f;
+  tipAnimTime = 0.f;
 }
 
-void TopView::RemoveListeners() { LevelPresenter::Instance().listener.Remove(this); }
+void TopView::UpdateBtnTip() {
+  ui::Button* b = btn_Tip.get();
+  if (b == nullptr) return;
+  if (LevelPresenter::Instance().WasShowTip()) {
+    SetPage(b, "State", "used");
+    return;
+  }
+  const int count = GamePresenter::Instance().TipCnt();
+  SetPage(b, "State", count > 0 ? "have" : "none");
+  b->SetTitle(std::to_string(count));
+}
 
+void TopView::UpdateVersion() { SetPage(this, "Version", MainScene::redeemLayoutVersion == 6 ? "V6" : "V3"); }
+
+void TopView::UpdateOpenMoney() {
+  const auto ab = CoreDataPresenter::GameAbData();
+  SetPage(this, "OpenMoney", ab != nullptr && ab->openMoney() ? "true" : "false");
+}
+
+void TopView::UpdateSkipState() {
+  SetPage(btn_Skip.get(), "State", GamePresenter::Instance().FreeSkipCnt() > 0 ? "free" : "normal");
+}
+
+void TopView::CheckBtnTipAnim() {
+  levelHoldTime += 1.f;
+  if (levelHoldTime < static_cast<float>(kTipAnimDelay) || LevelPresenter::Instance().WasShowTip()) return;
+  tipAnimTime += 1.f;
+  if (tipAnimTime < static_cast<float>(kTipAnimInterval)) return;
+  tipAnimTime = 0.f;
+  ui::Button* b = btn_Tip.get();
+  if (b == nullptr) return;
+  if (ui::Transition* t = b->GetTransition("tips")) {
+    t->Play();
+  }
+}
+
+void TopView::OnSkipClick() {
+  TrackClick(kClickSkip);
+  // The solved level is already on its way out; a skip now would pass two levels.
+  if (GameControllers::Instance != nullptr && GameControllers::Instance->_checkComplete) return;
+  GamePresenter& game = GamePresenter::Instance();
+  if (game.FreeSkipCnt() <= 0) {
+    // The reward event skips (see Init), so every paid video skips exactly once.
+    AdSdkPresenter::Instance().CheckShowReward(jiVideo());
+    return;
+  }
+  game.SetFreeSkipCnt(game.FreeSkipCnt() - 1);
+  if (MainScene::Instance != nullptr) MainScene::Instance->SkipLevel();
+}
+
+void TopView::SetPage(ui::Component* com, const char* controller, const char* page) {
+  if (com == nullptr) return;
+  if (ui::Controller* c = com->GetController(controller)) {
+    c->SetSelectedPage(page);
+  } else {
+    engine::Log::Warning("TopView: \"" + com->name() + "\" has no controller \"" + controller + "\"");
+  }
+}
+
+void TopView::RemoveListeners() {
+  LevelPresenter::Instance().listener.Remove(this);
+  GamePresenter::Instance().listener.Remove(this);
+  CoreDataPresenter::Instance().listener.Remove(this);
+  AdSdkPresenter::Instance().listener().Remove(&jiVideo());
+  if (ui::TextField* q = text_Question.get()) Orvane::LanguageMgr::Instance().listener.Remove(q);
+  SPlayer::timer.RemoveTimer(kTipAnimTimer);
+}
 
 void TopView::DisposeContent() {
   RemoveListeners();

@@ -78,7 +78,7 @@ TEST_F(HintDialogTest, WithoutHintsTheVideoGivesAHintThatIsSpentAtOnce) {
   ASSERT_TRUE(d->btnVideo->visibleInTree());
 
   // Another slot's reward is not this dialog's.
-  GameSdk::AdSdkPresenter::Instance().listener().EmitVideoAdReward(Configure::Ad::SdkIdentify::ji_4);
+  GameSdk::AdSdkPresenter::Instance().listener().EmitVideoAdReward(Configure::Ad::SdkIdentify::ji_3);
   EXPECT_EQ(Page(d), "None");
   EXPECT_EQ(Game().TipCnt(), 0);
 
