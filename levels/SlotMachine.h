@@ -195,6 +195,7 @@ class SlotMachineWorld {
 class SlotMachineComponent : public ui::Component {
  public:
   static constexpr int kReels = 3;
+  static constexpr const char* kUrl = "ui://SlotMachine/SlotMachine";
   static constexpr const char* kSpinFinishEvent = "onSpinFinish";
 
   SlotMachineWorld _slotMachineWorld;

@@ -1,4 +1,5 @@
 #include "levels/SlotMachine.h"
+#include "levels/LevelClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,36 @@ TEST_F(SlotMachineTest, UnknownTargetsOrTooFewTargetsStartNothing) {
   World().StartSpin({1, 2, 3});
   Frames(60 * 8);
   EXPECT_NEAR(SettledY(2), kCenterY, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SlotMachinePackage, TheAuthoredMachineIsMadeAsTheSlotClassAndSpins) {
+  engine::LogCapture log;
+  auto stage = std::make_unique<ui::Stage>();
+  ui::Package::SetAssetsRoot(BT_ASSETS_DIR);
+  ui::Package::AddPackage("ui/SlotMachine");
+  RegisterLevelClasses();
+  auto* machine = ui::Package::CreateObjectFromURL(Slot::SlotMachineComponent::kUrl)->As<Slot::SlotMachineComponent>();
+  ASSERT_NE(machine, nullptr);
+  Slot::SlotSpinConfig config;
+  for (const char* icon : {"cherry", "lemon", "bell", "seven"}) {
+    config.AddItem(static_cast<int>(config.itemList.size()) + 1, std::string("ui://SlotMachine/") + icon);
+  }
+  machine->SetConfig(config);
+  int finished = 0;
+  machine->onSpinFinish().Add([&] { ++finished; });
+  machine->StartSpin({4, 4, 4});
+  for (int f = 0; f < 60 * 8 && finished == 0; ++f) machine->_slotMachineWorld.Update(kFrame);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(machine->_slotMachineWorld.spinWinId(), 4);
+  EXPECT_EQ(machine->_slotMachineWorld.GetSpinBodyTargetShowObj(0)->icon(), "ui://SlotMachine/seven");
+  machine->Dispose();
+  stage.reset();
+  ui::Package::RemoveAllPackages();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }
 
 }  // namespace
