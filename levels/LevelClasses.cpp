@@ -6,8 +6,10 @@
 #include "levels/DragToTargetScript.h"
 #include "levels/MiniGames.h"
 #include "levels/OlderPuzzles.h"
+#include "levels/SlotMachine.h"
 #include "levels/TapElements.h"
 #include "levels/UiControllers.h"
+#include "ui/Package.h"
 
 void RegisterLevelClasses() {
   static const bool registered = [] {
@@ -34,6 +36,8 @@ void RegisterLevelClasses() {
     engine::ComponentRegistry::Register<UiControllers>("UiControllers");
     engine::ComponentRegistry::Register<QuestionManagers>("QuestionManagers");
     engine::ComponentRegistry::Register<QuestionCamera>("QuestionCamera");
+    // A UI toolkit class: bound to its package address rather than the scene registry.
+    ui::Package::SetExtension<Slot::SlotMachineComponent>(Slot::SlotMachineComponent::kUrl);
     return true;
   }();
   (void)registered;
