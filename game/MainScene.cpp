@@ -15,6 +15,7 @@
 #include "framework/Util.h"
 #include "framework/tw.h"
 #include "game/CoreDataPresenter.h"
+#include "game/BigTips.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GameConst.h"
 #include "game/GamePresenter.h"
@@ -114,6 +115,7 @@ void MainScene::OnDestroy() {
   Orvane::tw::ClearAllTween();
   SPlayer::timer.Clear();
   Orvane::SDialogManager::instance().CloseAllDialog();
+  BigTips::ClearBigTips();
   if (ui::Component* v = view.get()) v->Dispose();
 }
 

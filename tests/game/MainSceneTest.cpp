@@ -11,6 +11,7 @@
 #include "game/CoreDataPresenter.h"
 #include "engine/Log.h"
 #include "framework/SDialogManager.h"
+#include "game/BigTips.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
@@ -240,6 +241,21 @@ TEST(MainScene, LeavingTheSceneDropsTheSubscriptionsOfItsViews) {
   // The top bar is gone; a level event must not reach it (the sanitizer would see it).
   Level().listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
   EXPECT_EQ(Level().LevelNum(), 1) << "closing the reward dialog on the way out loads no level";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainScene, LeavingTheSceneRemovesItsToasts) {
+  testsupport::RoadStage game;
+  game.OpenMain();
+  ui::Ref<BigTips> toast(BigTips::ShowTips(std::string("Saved")));
+  ASSERT_TRUE(toast.alive());
+  game.engine->Scenes().LoadScene("LoadingScene");
+  game.Frames(1);
+  EXPECT_FALSE(toast.alive());
+  EXPECT_TRUE(BigTips::countedTips().empty());
 }
 
 }  // namespace
