@@ -276,6 +276,21 @@ void SetChildFontSize(Component* c, float size) {
   if (auto* l = c->GetChild<Label>("title")) l->SetTitleFontSize(size);
   if (auto* b = c->GetChild<Button>("title")) b->SetTitleFontSize(size);
 }
+
+// An authored title or icon on the "title"/"icon" children becomes the owner's own, unless
+// the owner set its own before construction, which then goes to the children.
+void AdoptTitleAndIcon(Component* self, std::string& title, std::string& icon) {
+  if (title.empty()) {
+    if (Object* t = self->GetChild("title")) title = t->text();
+  } else {
+    SetChildText(self, title);
+  }
+  if (icon.empty()) {
+    if (Object* i = self->GetChild("icon")) icon = i->icon();
+  } else {
+    SetChildIcon(self, icon);
+  }
+}
 }  // namespace
 
 void Label::SetText(std::string_view t) {
@@ -291,19 +306,7 @@ void Label::SetTitleColor(Color c) { SetChildColor(this, c); }
 float Label::titleFontSize() const { return ChildFontSize(this); }
 void Label::SetTitleFontSize(float size) { SetChildFontSize(this, size); }
 
-void Label::OnConstruct() {
-  // An authored title on the child is the label's text unless the label set its own.
-  if (title_.empty()) {
-    if (Object* t = titleObject()) title_ = t->text();
-  } else {
-    SetChildText(this, title_);
-  }
-  if (icon_.empty()) {
-    if (Object* i = iconObject()) icon_ = i->icon();
-  } else {
-    SetChildIcon(this, icon_);
-  }
-}
+void Label::OnConstruct() { AdoptTitleAndIcon(this, title_, icon_); }
 
 Button::Button() = default;
 
@@ -321,16 +324,7 @@ float Button::titleFontSize() const { return ChildFontSize(this); }
 void Button::SetTitleFontSize(float size) { SetChildFontSize(this, size); }
 
 void Button::OnConstruct() {
-  if (title_.empty()) {
-    if (Object* t = titleObject()) title_ = t->text();
-  } else {
-    SetChildText(this, title_);
-  }
-  if (icon_.empty()) {
-    if (Object* i = iconObject()) icon_ = i->icon();
-  } else {
-    SetChildIcon(this, icon_);
-  }
+  AdoptTitleAndIcon(this, title_, icon_);
   ApplyState();
 }
 
