@@ -46,6 +46,21 @@ tween::Tween All(tween::Tween t, const tw::TWAction& a, T* target) {
 tween::Vec3 V3(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
 engine::Vector3 E3(const tween::Vec3& v) { return {v.x, v.y, v.z}; }
 
+// A tween of one number property of a UI object.
+tween::Tween ObjectFloat(ui::Object* target, float (ui::Object::*get)() const, void (ui::Object::*set)(float),
+                         float end, float duration) {
+  UiRef ref(target);
+  return Tweens().To<float>(
+      [ref, get] {
+        ui::Object* o = ref.get();
+        return o ? (o->*get)() : 0.f;
+      },
+      [ref, set](float v) {
+        if (ui::Object* o = ref.get()) (o->*set)(v);
+      },
+      end, duration);
+}
+
 // A tween of one vector property of a transform; z stays as it is unless `withZ`.
 tween::Tween TransformVec3(engine::Transform* target, engine::Vector3 (engine::Transform::*get)() const,
                            void (engine::Transform::*set)(engine::Vector3), bool withZ, tween::Vec3 end,
@@ -260,16 +275,7 @@ tween::Tween tw::TWScaleTo::ApplyTween(engine::Transform* target) {
 // [SECTION] Rotate
 
 tween::Tween tw::TWRotateTo::ApplyTween(ui::Object* target) {
-  UiRef ref(target);
-  tween::Tween t = Tweens().To<float>(
-      [ref] {
-        ui::Object* o = ref.get();
-        return o ? o->rotation() : 0.f;
-      },
-      [ref](float v) {
-        if (ui::Object* o = ref.get()) o->SetRotation(v);
-      },
-      _rotation, _duration);
+  tween::Tween t = ObjectFloat(target, &ui::Object::rotation, &ui::Object::SetRotation, _rotation, _duration);
   t.SetRelative(relative());
   return All(t, *this, target);
 }
@@ -299,16 +305,7 @@ tween::Tween tw::TWRotateTo::ApplyTween(engine::Transform* target) {
 // [SECTION] Alpha and shake
 
 tween::Tween tw::TWAlphaTo::ApplyTween(ui::Object* target) {
-  UiRef ref(target);
-  tween::Tween t = Tweens().To<float>(
-      [ref] {
-        ui::Object* o = ref.get();
-        return o ? o->alpha() : 0.f;
-      },
-      [ref](float v) {
-        if (ui::Object* o = ref.get()) o->SetAlpha(v);
-      },
-      _alpha, _duration);
+  tween::Tween t = ObjectFloat(target, &ui::Object::alpha, &ui::Object::SetAlpha, _alpha, _duration);
   return All(t, *this, target);
 }
 
