@@ -23,14 +23,12 @@ struct KitStage {
   explicit KitStage(int id, uint32_t seed = 7) : game({}, seed) {
     game.OpenMain();
     MainScene* scene = MainScene::Instance;
-    if (engine::GameObject* old = scene->levelObj.get()) engine::DestroyImmediate(old);
-    level = engine::LevelTemplates::Instantiate(MainScene::LevelResourcePath(id));
+    scene->ShowLevelTemplate(id);
+    level = scene->levelObj.get();
     if (level == nullptr) {
       ADD_FAILURE() << "level " << id << " did not load";
       return;
     }
-    level->transform().SetLocalScale(level->transform().localScale() * MainScene::kLevelScale);
-    scene->levelObj = level;
     GameControllers::Instance->ResetGameState();
     game.Frames(1);
   }
