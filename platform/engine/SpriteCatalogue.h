@@ -20,6 +20,7 @@ struct Sprite {
   std::string name;
   Vector2 size{1.f, 1.f};  // world units at scale 1
   Color color;
+  std::string label;  // what a box drawing of it says; empty: the name
 };
 
 class SpriteCatalogue {

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "support/EngineFixture.h"
 #include "support/ScratchDir.h"
@@ -81,7 +84,7 @@ TEST_F(CameraSpriteTest, MainCameraByTagAndTheUiCameraByName) {
 TEST_F(CameraSpriteTest, SpritesComeFromTheCatalogueWithBoundsInWorldUnits) {
   bt_test::ScratchDir dir;
   std::ofstream(dir.path() / "sprites.json") << R"({
-    "Carrot": {"size": [0.5, 2], "color": "#FF800080"},
+    "Carrot": {"size": [0.5, 2], "color": "#FF800080", "label": "Root"},
     "Broken": {"size": "big"},
     "Negative": {"size": [-1, 1]}
   })";
@@ -97,6 +100,7 @@ TEST_F(CameraSpriteTest, SpritesComeFromTheCatalogueWithBoundsInWorldUnits) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "sprites.json: Broken:"));
   ExpectLogged(engine::LogLevel::Error, "sprites.json: Negative:");
   EXPECT_EQ(sr->sprite().color, (engine::Color{1.f, 128 / 255.f, 0.f, 128 / 255.f}));
+  EXPECT_EQ(sr->sprite().label, "Root");
 
   go->transform().SetPosition({1, 2, 3});
   go->transform().SetLocalScale({2, 1, 1});
@@ -110,6 +114,25 @@ TEST_F(CameraSpriteTest, SpritesComeFromTheCatalogueWithBoundsInWorldUnits) {
   sr->bounds();
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
   ExpectLogged(engine::LogLevel::Warning, "no sprite \"Nope\"");
+}
+
+}  // namespace
+
+namespace {
+
+// Two entries under one name would silently become one, and one level would draw the other's
+// size: every name of the shipped catalogue appears once.
+TEST(ShippedSprites, EachNameAppearsOnce) {
+  std::ifstream in(std::filesystem::path(BT_ASSETS_DIR) / "sprites.json");
+  ASSERT_TRUE(in) << "no assets/sprites.json";
+  std::map<std::string, int> seen;
+  nlohmann::json::parser_callback_t count = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& key) {
+    if (depth == 1 && event == nlohmann::json::parse_event_t::key) ++seen[key.get<std::string>()];
+    return true;
+  };
+  const nlohmann::json doc = nlohmann::json::parse(in, count);
+  EXPECT_TRUE(doc.is_object());
+  for (const auto& [name, n] : seen) EXPECT_EQ(n, 1) << '"' << name << "\" is defined " << n << " times";
 }
 
 }  // namespace
