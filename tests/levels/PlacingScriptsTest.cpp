@@ -31,7 +31,7 @@ void DragWorld(KitStage& k, Vector2 from, Vector2 to, int steps = 5) {
 }
 
 // A press and release over empty space: scripts that judge every release hear it.
-void TapNothing(KitStage& k, Vector2 at = {0.f, -4.6f}) { k.game.Tap(RoadStage::Screen(at)); }
+void TapNothing(KitStage& k, Vector2 at = {2.2f, -3.3f}) { k.game.Tap(RoadStage::Screen(at)); }
 
 // [SECTION] LevelScript_2
 
@@ -136,37 +136,54 @@ TEST(PlacingPushOut, TheEdgesAreStrictInSinglePrecision) {
 
 TEST(PlacingSun, SettingTheSunWakesTheOwl) {
   KitStage k(208);
-  const Vector2 sun = k.World("Sun");
+  const Vector2 sun = k.World("Sky/Sun");
   DragWorld(k, sun, {sun.x, 0.5f});
   EXPECT_FALSE(k.solved());
   EXPECT_EQ(k.Get<engine::SpriteRenderer>("Owl")->spriteName, "OwlAsleep");
-  DragWorld(k, {sun.x, 0.5f}, {sun.x, -4.6f});
+  DragWorld(k, {sun.x, 0.5f}, {sun.x, -3.f});  // behind the hills
   EXPECT_TRUE(k.solved());
   EXPECT_EQ(k.Get<engine::SpriteRenderer>("Owl")->spriteName, "OwlAwake");
   k.game.Run(0.55f);
-  EXPECT_NEAR(k.World("Sun").y, -7.f, 1e-3f);
+  EXPECT_NEAR(k.World("Sky/Sun").y, -7.f, 1e-3f);
   EXPECT_EQ(StageFinishes(k), 0) << "the wake holds the completion";
   k.game.Run(0.5f);
   EXPECT_EQ(StageFinishes(k), 1);
 }
 
+TEST(PlacingSun, TheLimitsAreStrictOnTheSunsLocalPosition) {
+  struct Case {
+    Vector2 local;
+    bool wakes;
+  };
+  // The screen aspect factor is 1 here.
+  const Case cases[] = {{{0.f, -4.5f}, false}, {{0.f, -4.51f}, true}, {{3.2f, 0.f}, false},
+                        {{3.21f, 0.f}, true},  {{-3.2f, 0.f}, false}, {{-3.21f, 0.f}, true}};
+  for (const Case& c : cases) {
+    KitStage k(208);
+    k.Find("Sky/Sun")->transform().SetLocalPosition(Vector3(c.local.x, c.local.y, 0.f));
+    TapNothing(k, {-2.f, 3.f});
+    EXPECT_EQ(k.solved(), c.wakes) << c.local.x << ", " << c.local.y;
+    EXPECT_EQ(k.Get<engine::SpriteRenderer>("Owl")->spriteName, c.wakes ? "OwlAwake" : "OwlAsleep");
+  }
+}
+
 TEST(PlacingSun, BeyondTwoLimitsTheSunSlidesBothWaysAndTheLevelCompletesOnce) {
   KitStage k(208);
   // Local limits: x beyond 3.2, y below -4.5 (the screen aspect factor is 1 here).
-  k.Find("Sun")->transform().SetLocalPosition(Vector3(3.3f, -4.6f, 0.f));
-  TapNothing(k, {-2.f, 3.8f});
+  k.Find("Sky/Sun")->transform().SetLocalPosition(Vector3(3.3f, -4.6f, 0.f));
+  TapNothing(k, {-2.f, 3.f});
   EXPECT_TRUE(k.solved());
   k.game.Run(0.55f);
-  EXPECT_NEAR(k.World("Sun").x, 6.f, 1e-3f);
-  EXPECT_NEAR(k.World("Sun").y, -7.f, 1e-3f);
+  EXPECT_NEAR(k.World("Sky/Sun").x, 6.f, 1e-3f);
+  EXPECT_NEAR(k.World("Sky/Sun").y, -7.f, 1e-3f);
   k.game.Run(1.f);
   EXPECT_EQ(StageFinishes(k), 1);
 }
 
 TEST(PlacingSun, TheSlideDiesWithTheLevel) {
   KitStage k(208);
-  k.Find("Sun")->transform().SetLocalPosition(Vector3(-3.3f, 0.f, 0.f));
-  TapNothing(k, {2.f, 3.8f});
+  k.Find("Sky/Sun")->transform().SetLocalPosition(Vector3(-3.3f, 0.f, 0.f));
+  TapNothing(k, {2.f, 3.f});
   ASSERT_TRUE(k.solved());
   engine::DestroyImmediate(k.level);
   MainScene::Instance->levelObj = nullptr;

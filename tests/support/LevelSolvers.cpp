@@ -97,8 +97,8 @@ const std::map<int, LevelSolver> kSolvers = {
      }},
     {208,
      [](LevelRun& k) {
-       const engine::Vector2 from = k.World("Sun");
-       k.game.Drag(RoadStage::Screen(from), RoadStage::Screen({from.x, -4.6f}));
+       const engine::Vector2 from = k.World("Sky/Sun");
+       k.game.Drag(RoadStage::Screen(from), RoadStage::Screen({from.x, -3.f}));  // behind the hills
      }},
     {211,
      [](LevelRun& k) {
