@@ -80,6 +80,35 @@ const std::map<int, LevelSolver> kSolvers = {
      [](LevelRun& k) {
        for (const char* p : {"Field/Carrot1", "Field/Carrot2", "Field/Carrot3"}) k.TapWorld(p);
      }},
+    // [SECTION] Placing scripts
+    {202, [](LevelRun& k) { k.TapWorld("Ladybug"); }},
+    {203,
+     [](LevelRun& k) {
+       k.DragWorld("Drops/Drop1", "Drops/Drop2");
+       k.game.Run(1.f);
+       k.DragWorld("Drops/Drop3", "Drops/Drop2");
+       k.game.Run(1.f);
+       k.TapWorld("Drops/Drop2");
+     }},
+    {205,
+     [](LevelRun& k) {
+       const engine::Vector2 from = k.World("Square");
+       k.game.Drag(RoadStage::Screen(from), RoadStage::Screen({2.75f, from.y}));
+     }},
+    {208,
+     [](LevelRun& k) {
+       const engine::Vector2 from = k.World("Sky/Sun");
+       k.game.Drag(RoadStage::Screen(from), RoadStage::Screen({from.x, -3.f}));  // behind the hills
+     }},
+    {211,
+     [](LevelRun& k) {
+       const engine::Vector2 hen = k.World("Hens/Hen1");
+       k.game.Drag(RoadStage::Screen(hen), RoadStage::Screen({hen.x + 3.f, hen.y}), 3);  // a fast swipe
+       k.game.Run(1.5f);  // the chick runs out
+       k.TapWorld("Chick");
+     }},
+    {216, [](LevelRun& k) { k.DragWorld("Ball", "Trampoline"); }},
+    {217, [](LevelRun& k) { k.DragWorld("Piece", "Picture/Gap"); }},
 };
 
 }  // namespace
