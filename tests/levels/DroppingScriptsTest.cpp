@@ -32,6 +32,14 @@ void DragTo(KitStage& k, const std::string& path, Vector2 to) {
 // A press and release over empty ground: a release that picks nothing.
 void ReleaseOnNothing(KitStage& k) { k.game.Tap(RoadStage::Screen({-2.4f, -3.3f})); }
 
+engine::Text* Question() { return UiControllers::Instance != nullptr ? UiControllers::Instance->txt_Question.get() : nullptr; }
+
+// Drags the overlay's question text by its centre to a screen point.
+void DragQuestion(KitStage& k, engine::Float2 to) {
+  const Vector3 at = Question()->transform()->position();
+  k.game.Drag({at.x, at.y}, to);
+}
+
 // [SECTION] LevelScript_24
 
 struct Plate {
@@ -155,6 +163,27 @@ TEST(LevelScript23, OnlyADropCloserThanHalfAUnitToTheSlotGoesIn) {
   }
 }
 
+// [SECTION] LevelScript_28
+
+TEST(LevelScript28, TheButterflyIsRightOnceTheQuestionLiesBelowIt) {
+  KitStage k(228);
+  ASSERT_NE(Question(), nullptr);
+  auto* butterfly = k.Get<AnswerManagers>("Butterfly");
+  EXPECT_TRUE(Question()->raycastTarget) << "the question text can be dragged";
+  k.TapWorld("Butterfly");
+  EXPECT_TRUE(k.wrong()) << "the text is still above it";
+  EXPECT_FALSE(k.solved());
+  k.ClearWrong();
+  // Below the butterfly, but not by half a unit.
+  const float justUnder = RoadStage::Screen(k.World("Butterfly") - Vector2(0.f, 0.4f)).y;
+  DragQuestion(k, {540.f, justUnder});
+  EXPECT_FALSE(butterfly->_isRight);
+  DragQuestion(k, {540.f, RoadStage::Screen(k.World("Butterfly") - Vector2(0.f, 0.6f)).y});
+  EXPECT_TRUE(butterfly->_isRight);
+  k.TapWorld("Butterfly");
+  EXPECT_TRUE(k.solved());
+}
+
 // [SECTION] LevelScript_33
 
 struct Road {
@@ -266,6 +295,24 @@ TEST(LevelScript37, ADropBesideTheBoxOrWhileAnotherIsSwallowedWaits) {
   EXPECT_TRUE(b.k.Find("Things/Carrot")->activeSelf());
   ReleaseOnNothing(b.k);
   EXPECT_EQ(b.script->_objectSelected->name(), "Carrot") << "the next release takes it";
+}
+
+TEST(LevelScript37, EveryAnswerAndThenTheQuestionTextItselfGoIntoTheBox) {
+  Box b;
+  ASSERT_NE(Question(), nullptr);
+  for (const char* thing : {"Things/Apple", "Things/Carrot", "Things/Mole"}) {
+    DragTo(b.k, thing, b.box);
+    b.k.game.Run(1.f);
+    EXPECT_FALSE(b.k.Find(thing)->activeSelf()) << thing;
+  }
+  EXPECT_EQ(b.script->_count, 3);
+  EXPECT_FALSE(b.k.solved()) << "three answers are not everything";
+  DragQuestion(b.k, RoadStage::Screen(b.box));
+  EXPECT_EQ(b.script->_objectSelected.get(), Question()->gameObject());
+  b.k.game.Run(1.f);
+  EXPECT_FALSE(Question()->gameObject()->activeSelf());
+  EXPECT_EQ(b.script->_count, 4);
+  EXPECT_TRUE(b.k.solved());
 }
 
 // [SECTION] LevelScript_44
