@@ -1,6 +1,8 @@
 #include "support/LevelSolvers.h"
 
 #include "engine/Input.h"
+#include "engine/LegacyUi.h"
+#include "levels/UiControllers.h"
 
 namespace testsupport {
 
@@ -21,6 +23,20 @@ void Hold(LevelRun& k, const char* path, float seconds) {
   k.game.Run(seconds);
   k.game.input().PointerUp(at);
   k.game.Frames(1);
+}
+
+// [SECTION] Dragging level objects and the question text
+
+// Drags the overlay's question text by its centre to a level point.
+void DragQuestionTo(LevelRun& k, engine::Vector2 world) {
+  engine::Text* q = UiControllers::Instance != nullptr ? UiControllers::Instance->txt_Question.get() : nullptr;
+  if (q == nullptr) return;
+  const engine::Vector3 at = q->transform()->position();
+  k.game.Drag({at.x, at.y}, RoadStage::Screen(world));
+}
+
+void DragBy(LevelRun& k, engine::Vector2 grab, engine::Vector2 to) {
+  k.game.Drag(RoadStage::Screen(grab), RoadStage::Screen(to));
 }
 
 const std::map<int, LevelSolver> kSolvers = {
@@ -79,6 +95,45 @@ const std::map<int, LevelSolver> kSolvers = {
     {120,
      [](LevelRun& k) {
        for (const char* p : {"Field/Carrot1", "Field/Carrot2", "Field/Carrot3"}) k.TapWorld(p);
+     }},
+    {224,
+     [](LevelRun& k) {
+       DragBy(k, k.World("Carrot"), {-2.f, -2.f});
+       DragBy(k, k.World("Mole"), {2.f, -2.f});
+       k.DragWorld("Apple", "Plate");
+       k.game.Run(2.f);  // the apple settles on the plate
+     }},
+    {223,
+     [](LevelRun& k) {
+       for (const char* coin : {"Coins/Coin1", "Coins/Coin2", "Coins/Coin3"}) k.DragWorld(coin, "Piggy/Slot");
+       k.TapWorld("Piggy");
+     }},
+    {228,
+     [](LevelRun& k) {
+       DragQuestionTo(k, k.World("Butterfly") - engine::Vector2(0.f, 1.5f));
+       k.TapWorld("Butterfly");
+     }},
+    {233,
+     [](LevelRun& k) {
+       DragBy(k, k.World("Clouds/Cloud1"), {-1.8f, 2.6f});
+       DragBy(k, k.World("Clouds/Cloud2"), {-0.8f, 3.4f});
+       k.game.Run(1.2f);  // the ice melts
+       k.TapWorld("Car");
+       k.game.Run(4.5f);  // the car drives to the flag
+     }},
+    {237,
+     [](LevelRun& k) {
+       for (const char* thing : {"Things/Apple", "Things/Carrot", "Things/Mole"}) {
+         k.DragWorld(thing, "Box");
+         k.game.Run(1.f);  // swallowed before the next goes in
+       }
+       DragQuestionTo(k, k.World("Box"));
+       k.game.Run(1.f);
+     }},
+    {244,
+     [](LevelRun& k) {
+       DragBy(k, k.World("Blind"), k.World("Blind") - engine::Vector2(1.9f, 0.f));
+       k.TapWorld("Apple");
      }},
 };
 
