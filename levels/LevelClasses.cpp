@@ -5,6 +5,7 @@
 #include "levels/AnswerManagers.h"
 #include "levels/DragToTargetScript.h"
 #include "levels/DroppingScripts.h"
+#include "levels/GestureScripts.h"
 #include "levels/MiniGames.h"
 #include "levels/OlderPuzzles.h"
 #include "levels/PlacingScripts.h"
@@ -40,6 +41,7 @@ void RegisterLevelClasses() {
     engine::ComponentRegistry::Register<QuestionCamera>("QuestionCamera");
     RegisterPlacingScripts();
     RegisterDroppingScripts();
+    RegisterGestureScripts();
     // A UI toolkit class: bound to its package address rather than the scene registry.
     ui::Package::SetExtension<Slot::SlotMachineComponent>(Slot::SlotMachineComponent::kUrl);
     return true;
