@@ -6,6 +6,7 @@
 #include "levels/DragToTargetScript.h"
 #include "levels/MiniGames.h"
 #include "levels/OlderPuzzles.h"
+#include "levels/SensorScripts.h"
 #include "levels/SlotMachine.h"
 #include "levels/TapElements.h"
 #include "levels/UiControllers.h"
@@ -36,6 +37,7 @@ void RegisterLevelClasses() {
     engine::ComponentRegistry::Register<UiControllers>("UiControllers");
     engine::ComponentRegistry::Register<QuestionManagers>("QuestionManagers");
     engine::ComponentRegistry::Register<QuestionCamera>("QuestionCamera");
+    RegisterSensorScripts();
     // A UI toolkit class: bound to its package address rather than the scene registry.
     ui::Package::SetExtension<Slot::SlotMachineComponent>(Slot::SlotMachineComponent::kUrl);
     return true;
