@@ -108,8 +108,12 @@ void LevelScript_57::Update() {
 void LevelScript_57::LinkTemplatePaths(engine::GameObject&, std::vector<std::string>& problems) {
   levelkit::Require(problems, "_objectCanDrag", _objectCanDrag.get() != nullptr);
   levelkit::Require(problems, "_objectDone", _objectDone.get() != nullptr);
-  if (_objectCanDrag.get() != nullptr && _objectCanDrag->GetComponent<AnswerManagers>() == nullptr) {
-    problems.push_back("_objectCanDrag: needs an AnswerManagers, whose saved place it is put back at");
+  if (engine::GameObject* held = _objectCanDrag.get()) {
+    auto* answer = held->GetComponent<AnswerManagers>();
+    // It is put back at the place its answer element saved; without one it would jump to 0, 0.
+    if (answer == nullptr || !answer->_isSavePos) {
+      problems.push_back("_objectCanDrag: needs an AnswerManagers with _isSavePos, whose saved place it is put back at");
+    }
   }
 }
 
@@ -209,8 +213,12 @@ void LevelScript_68::Update() {
 
 void LevelScript_68::Done() { Verdict(true); }
 
-void LevelScript_68::LinkTemplatePaths(engine::GameObject&, std::vector<std::string>& problems) {
+void LevelScript_68::LinkTemplatePaths(engine::GameObject& root, std::vector<std::string>& problems) {
   levelkit::Require(problems, "_listStars", _listStars.get() != nullptr);
+  // Shakes are heard only through a ShakeControl, which the level brings along.
+  if (root.GetComponentInChildren<ShakeControl>(true) == nullptr) {
+    problems.push_back("ShakeControl: the template has none, so no shake is ever seen");
+  }
 }
 
 // [SECTION] Light

@@ -11,6 +11,7 @@
 #include "engine/SpriteRenderer.h"
 #include "levels/SensorScripts.h"
 #include "support/KitStage.h"
+#include "support/LevelSolvers.h"
 
 namespace {
 
@@ -356,6 +357,20 @@ TEST(SensorSteer, RightThenDownReachesTheGoal) {
 
 // [SECTION] Load checks
 
+// The play order solves these templates through the shared solvers: each must work on its own.
+TEST(SensorTemplates, TheSharedSolverSolvesEachTemplate) {
+  for (int id : {254, 257, 258, 259, 268, 274, 275, 278, 279}) {
+    KitStage k(id);
+    const auto solver = testsupport::LevelSolvers().find(id);
+    ASSERT_NE(solver, testsupport::LevelSolvers().end()) << id;
+    testsupport::LevelRun run(k.game);
+    solver->second(run);
+    for (int f = 0; f < 5 * 60 && !k.solved(); ++f) k.game.Frames(1);
+    EXPECT_TRUE(k.solved()) << "template " << id;
+    EXPECT_FALSE(k.wrong()) << "template " << id;
+  }
+}
+
 TEST(SensorTemplates, BadReferencesFailTheLoadByName) {
   struct Case {
     const char* doc;
@@ -367,7 +382,13 @@ TEST(SensorTemplates, BadReferencesFailTheLoadByName) {
        "LevelScript_75._arrBulb: needs at least 4 entries, has 3"},
       {R"({"name": "L", "components": [{"type": "LevelScript_57", "fields": {"_objectCanDrag": "B", "_objectDone": "B"}}],
           "children": [{"name": "B"}]})",
-       "LevelScript_57._objectCanDrag: needs an AnswerManagers"},
+       "LevelScript_57._objectCanDrag: needs an AnswerManagers with _isSavePos"},
+      {R"({"name": "L", "components": [{"type": "LevelScript_57", "fields": {"_objectCanDrag": "B", "_objectDone": "B"}}],
+          "children": [{"name": "B", "components": [{"type": "AnswerManagers", "fields": {"_canDrag": true}}]}]})",
+       "LevelScript_57._objectCanDrag: needs an AnswerManagers with _isSavePos"},
+      {R"({"name": "L", "components": [{"type": "LevelScript_68", "fields": {"_listStars": "S"}}],
+          "children": [{"name": "S"}]})",
+       "LevelScript_68.ShakeControl: the template has none"},
       {R"({"name": "L", "components": [{"type": "LevelScript_74", "fields": {"_objectDone": "B"}}],
           "children": [{"name": "B"}]})",
        "LevelScript_74._buttonShow: required reference is not set"},

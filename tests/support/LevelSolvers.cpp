@@ -80,6 +80,73 @@ const std::map<int, LevelSolver> kSolvers = {
      [](LevelRun& k) {
        for (const char* p : {"Field/Carrot1", "Field/Carrot2", "Field/Carrot3"}) k.TapWorld(p);
      }},
+    // Gestures and sensors.
+    {254,
+     [](LevelRun& k) {
+       // Rub the dust in quick strokes for a second and a half, then tap the coin.
+       const engine::Float2 at = RoadStage::Screen(k.World("Dust"));
+       engine::Input& in = k.game.input();
+       in.PointerDown(at);
+       k.game.Frames(1);
+       for (int i = 0; i < 90; ++i) {
+         in.PointerMove({at.x + ((i % 2 == 0) ? 20.f : 0.f), at.y});
+         k.game.Frames(1);
+       }
+       in.PointerUp(at);
+       k.game.Frames(1);
+       k.TapWorld("Coin");
+     }},
+    {257,
+     [](LevelRun& k) {
+       const engine::Float2 at = RoadStage::Screen(k.World("Box"));
+       engine::Input& in = k.game.input();
+       in.PointerDown(at);
+       k.game.Frames(1);
+       in.SetOrientation(engine::DeviceOrientation::LandscapeLeft);
+       k.game.Run(0.5f);
+       in.SetOrientation(engine::DeviceOrientation::Portrait);
+       in.PointerUp(at);
+       k.game.Frames(1);
+     }},
+    {258, [](LevelRun& k) { Hold(k, "Square", 4.6f); }},
+    {259,
+     [](LevelRun& k) {
+       for (int i = 0; i < 4; ++i) k.TapWorld("Bell");
+     }},
+    {268,
+     [](LevelRun& k) {
+       engine::Input& in = k.game.input();
+       in.SetAcceleration({0.f, 0.f, -1.f});
+       k.game.Frames(2);
+       in.SetAcceleration({2.5f, 0.f, -1.f});
+       k.game.Frames(2);
+       in.SetAcceleration({0.f, 0.f, -1.f});
+       k.game.Frames(1);
+     }},
+    {274,
+     [](LevelRun& k) {
+       Hold(k, "Cell", 1.1f);
+       k.TapWorld("BtnSplit");
+     }},
+    {275,
+     [](LevelRun& k) {
+       // Start the light, watch for it on the red bulb and stop it there.
+       k.TapWorld("BtnStart");
+       const engine::Vector2 red = k.World("Bulbs/2");
+       for (int f = 0; f < 5 * 60 && k.World("Light") != red; ++f) k.game.Frames(1);
+       k.TapWorld("BtnStart");
+     }},
+    {278,
+     [](LevelRun& k) {
+       const engine::Vector2 at = k.World("Arrow");
+       k.game.Drag(RoadStage::Screen(at + engine::Vector2(0.f, 0.2f)), RoadStage::Screen(at + engine::Vector2(-1.5f, 0.f)));
+     }},
+    {279,
+     [](LevelRun& k) {
+       const engine::Vector2 gap = k.World("Goal") - k.World("Ball");
+       Hold(k, "Btn_Next", gap.x / 2.f);
+       Hold(k, "Btn_Down", -gap.y / 2.f);
+     }},
 };
 
 }  // namespace
