@@ -77,12 +77,12 @@ TEST(SensorRub, SlowStrokesAndTapsRevealNothing) {
 
 TEST(SensorTurn, HoldingTheBoxWhileTurningLetsTheBallOut) {
   KitStage k(257);
-  const Vector2 box = k.World("Box");
+  const Vector2 box = k.World("Crate");
   PressFor(k, box, 1);
   k.game.input().SetOrientation(engine::DeviceOrientation::LandscapeLeft);
   k.game.Frames(30);
-  EXPECT_TRUE(k.Find("Ball")->activeSelf());
-  EXPECT_LE(Vector2::Distance(k.World("Ball"), Vector2(-2.f, 0.f)), LevelScript_57::kReach + 0.01f);
+  EXPECT_TRUE(k.Find("Marble")->activeSelf());
+  EXPECT_LE(Vector2::Distance(k.World("Marble"), Vector2(-2.f, 0.f)), LevelScript_57::kReach + 0.01f);
   EXPECT_TRUE(k.solved());
   EXPECT_FALSE(k.wrong());
   Release(k, box);
@@ -90,20 +90,20 @@ TEST(SensorTurn, HoldingTheBoxWhileTurningLetsTheBallOut) {
 
 TEST(SensorTurn, UnheldTheBoxSlidesOutIsWrongAndComesBackWithAPause) {
   KitStage k(257);
-  const Vector2 start = k.World("Box");
+  const Vector2 start = k.World("Crate");
   k.game.Run(1.f);
-  EXPECT_EQ(k.World("Box"), start) << "nothing moves in portrait";
+  EXPECT_EQ(k.World("Crate"), start) << "nothing moves in portrait";
   k.game.input().SetOrientation(engine::DeviceOrientation::LandscapeLeft);
   k.game.Run(0.5f);
   EXPECT_TRUE(k.wrong());
   EXPECT_FALSE(k.solved());
-  EXPECT_NEAR(k.World("Box").x, start.x, 1e-4f);
-  EXPECT_NEAR(k.World("Box").y, start.y, 1e-4f);
-  EXPECT_FALSE(k.Find("Ball")->activeSelf());
+  EXPECT_NEAR(k.World("Crate").x, start.x, 1e-4f);
+  EXPECT_NEAR(k.World("Crate").y, start.y, 1e-4f);
+  EXPECT_FALSE(k.Find("Marble")->activeSelf());
   k.ClearWrong();
   k.game.Run(0.5f);
   EXPECT_FALSE(k.wrong()) << "judging pauses for a second after a wrong verdict";
-  EXPECT_EQ(k.World("Box"), start);
+  EXPECT_EQ(k.World("Crate"), start);
   k.game.Run(0.6f);
   EXPECT_TRUE(k.wrong()) << "then the box slides out again";
 }

@@ -98,7 +98,7 @@ const std::map<int, LevelSolver> kSolvers = {
      }},
     {257,
      [](LevelRun& k) {
-       const engine::Float2 at = RoadStage::Screen(k.World("Box"));
+       const engine::Float2 at = RoadStage::Screen(k.World("Crate"));
        engine::Input& in = k.game.input();
        in.PointerDown(at);
        k.game.Frames(1);
