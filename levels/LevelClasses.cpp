@@ -9,6 +9,7 @@
 #include "levels/MiniGames.h"
 #include "levels/OlderPuzzles.h"
 #include "levels/PlacingScripts.h"
+#include "levels/SensorScripts.h"
 #include "levels/SlotMachine.h"
 #include "levels/TapElements.h"
 #include "levels/UiControllers.h"
@@ -42,6 +43,7 @@ void RegisterLevelClasses() {
     RegisterPlacingScripts();
     RegisterDroppingScripts();
     RegisterGestureScripts();
+    RegisterSensorScripts();
     // A UI toolkit class: bound to its package address rather than the scene registry.
     ui::Package::SetExtension<Slot::SlotMachineComponent>(Slot::SlotMachineComponent::kUrl);
     return true;
