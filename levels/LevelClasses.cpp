@@ -8,6 +8,7 @@
 #include "levels/OlderPuzzles.h"
 #include "levels/SlotMachine.h"
 #include "levels/TapElements.h"
+#include "levels/TapScripts.h"
 #include "levels/UiControllers.h"
 #include "ui/Package.h"
 
@@ -36,6 +37,7 @@ void RegisterLevelClasses() {
     engine::ComponentRegistry::Register<UiControllers>("UiControllers");
     engine::ComponentRegistry::Register<QuestionManagers>("QuestionManagers");
     engine::ComponentRegistry::Register<QuestionCamera>("QuestionCamera");
+    RegisterTapScripts();
     // A UI toolkit class: bound to its package address rather than the scene registry.
     ui::Package::SetExtension<Slot::SlotMachineComponent>(Slot::SlotMachineComponent::kUrl);
     return true;
