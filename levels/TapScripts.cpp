@@ -288,8 +288,10 @@ void KorvelLevelScript_10::Start() {
   tw::RunTween(transform(), tw::Callback(kStartDelay, [this] { GoToStart(); }));
 }
 
+// A developer shortcut the game keeps: the H key starts a new shuffle at once, whatever the
+// cups are doing.
 void KorvelLevelScript_10::Update() {
-  if (levelkit::In().GetKeyDown("h")) PlayFunction();
+  if (levelkit::In().GetKeyDown("H")) PlayFunction();
 }
 
 void KorvelLevelScript_10::OnDestroy() {

@@ -287,9 +287,9 @@ TEST(TapShellGame, AShuffleHasThreeOrFourSwaps) {
   ShellGame g(5);
   std::set<int> counts;
   for (int i = 0; i < 40; ++i) {
-    g.k.game.input().KeyDown("h");  // restarts the shuffle at once
+    g.k.game.input().KeyDown("H");  // restarts the shuffle at once
     g.k.game.Frames(1);
-    g.k.game.input().KeyUp("h");
+    g.k.game.input().KeyUp("H");
     counts.insert(g.script->_playCnt + 1);  // one swap has started already
     g.k.game.Frames(1);
   }
