@@ -357,4 +357,37 @@ TEST(TapCount, TooManyOrTooEarlyIsWrongAndStartsOver) {
   }
 }
 
+// [SECTION] Load-time checks
+
+TEST(TapScriptsLoad, MissingOrWrongReferencesFailTheLoadWithTheField) {
+  KitStage k(5);  // any level: the classes are registered with the main scene
+  struct Row {
+    const char* doc;
+    const char* message;
+  };
+  const Row rows[] = {
+      {R"({"name": "B", "components": [{"type": "KorvelLevelScript_4", "fields": {"numberObjs": ["N"], "sortObjs": ["M"]}}],
+           "children": [{"name": "N"}, {"name": "M"}]})",
+       "KorvelLevelScript_4.numberObjs[0]: needs a SingleTouchElement"},
+      {R"({"name": "B", "components": [{"type": "KorvelLevelScript_33", "fields": {"numberObjs": [], "sortObjs": []}}]})",
+       "KorvelLevelScript_33.sortObjs: needs at least 2 entries"},
+      {R"({"name": "B", "components": [{"type": "KorvelLevelScript_7"}]})",
+       "KorvelLevelScript_7.fakeHair: required reference is not set"},
+      {R"({"name": "B", "components": [{"type": "KorvelLevelScript_15", "fields": {"elements": ["C"], "cardObj": "C"}}],
+           "children": [{"name": "C", "components": [{"type": "SingleTouchElement"}]}]})",
+       "KorvelLevelScript_15.cardObj: needs a SpriteRenderer"},
+      {R"({"name": "B", "components": [{"type": "KorvelLevelScript_10", "fields": {"cups": ["C"]}}],
+           "children": [{"name": "C", "components": [{"type": "SingleTouchElement"}]}]})",
+       "KorvelLevelScript_10.lemon: required reference is not set"},
+      {R"({"name": "B", "components": [{"type": "KorvelLevelScript_11", "fields": {"_image_One": "P", "_image_Two": "P"}}],
+           "children": [{"name": "P"}]})",
+       "KorvelLevelScript_11._text_One: required reference is not set"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.message);
+    EXPECT_EQ(engine::LevelTemplates::Build(nlohmann::ordered_json::parse(row.doc), "levels/B.json"), nullptr);
+    EXPECT_TRUE(k.log.Contains(engine::LogLevel::Error, row.message));
+  }
+}
+
 }  // namespace
