@@ -17,6 +17,7 @@
 #include "sdk/DefaultProxy.h"
 #include "sdk/SdkAb.h"
 #include "support/KitStage.h"
+#include "support/LevelSolvers.h"
 
 namespace {
 
@@ -132,29 +133,32 @@ TEST(TapTrue, EveryTapIsJudgedUntilTheTrueOne) {
   EXPECT_TRUE(Shown(k, "Cards/True/Tick"));
 }
 
-TEST(TapWig, TheRightChoiceLiftsTheWigUnlessItWasMoved) {
-  for (bool moved : {false, true}) {
-    SCOPED_TRACE(moved ? "wig dragged first" : "wig untouched");
-    KitStage k(7);
-    k.PressUi("Canvas/Choice0");  // "Yes"
-    k.game.Run(0.5f);
-    EXPECT_TRUE(k.wrong());
-    EXPECT_FALSE(k.solved());
-    k.ClearWrong();
-    if (moved) {
-      const Vector2 at = k.World("Man/Wig");
-      k.game.Drag(RoadStage::Screen(at), RoadStage::Screen(at + Vector2(1.2f, -0.3f)));
-      k.game.Frames(2);
-    }
-    const Vector2 before = k.World("Man/Wig");
-    k.PressUi("Canvas/Choice1");  // "No"
-    k.game.Run(1.f);
-    EXPECT_TRUE(k.solved());
-    EXPECT_FALSE(k.Get<AnswerManagers>("Man/Wig")->_canDrag);
-    const float rise = k.World("Man/Wig").y - before.y;
-    EXPECT_NEAR(rise, moved ? 0.f : MainScene::kLevelScale, 1e-3f) << "one unit up in the level's scale";
+// One stage per test: the tween runner follows the first engine of a process only.
+class TapWig : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TapWig, TheRightChoiceLiftsTheWigUnlessItWasMoved) {
+  const bool moved = GetParam();
+  KitStage k(7);
+  k.PressUi("Canvas/Choice0");  // "Yes"
+  k.game.Run(0.5f);
+  EXPECT_TRUE(k.wrong());
+  EXPECT_FALSE(k.solved());
+  k.ClearWrong();
+  if (moved) {
+    const Vector2 at = k.World("Man/Wig");
+    k.game.Drag(RoadStage::Screen(at), RoadStage::Screen(at + Vector2(1.2f, -0.3f)));
+    k.game.Frames(2);
   }
+  const Vector2 before = k.World("Man/Wig");
+  k.PressUi("Canvas/Choice1");  // "No"
+  k.game.Run(1.f);
+  EXPECT_TRUE(k.solved());
+  EXPECT_FALSE(k.Get<AnswerManagers>("Man/Wig")->_canDrag);
+  const float rise = k.World("Man/Wig").y - before.y;
+  EXPECT_NEAR(rise, moved ? 0.f : MainScene::kLevelScale, 1e-3f) << "one unit up in the level's scale";
 }
+
+INSTANTIATE_TEST_SUITE_P(WigMovedFirst, TapWig, ::testing::Bool());
 
 // Money mode through the stub SDK's A/B test object, restored afterwards.
 struct MoneyMode {
@@ -389,5 +393,24 @@ TEST(TapScriptsLoad, MissingOrWrongReferencesFailTheLoadWithTheField) {
     EXPECT_TRUE(k.log.Contains(engine::LogLevel::Error, row.message));
   }
 }
+
+// [SECTION] Solvers for the play order
+
+class TapScriptsSolvers : public ::testing::TestWithParam<int> {};
+
+TEST_P(TapScriptsSolvers, TheTemplatesSolverSolvesIt) {
+  const int id = GetParam();
+  KitStage k(id);
+  MoneyMode mode(false);  // the card level's answer is then fixed
+  if (id == 15) Reload(k, id);
+  const auto solver = testsupport::LevelSolvers().find(id);
+  ASSERT_NE(solver, testsupport::LevelSolvers().end());
+  testsupport::LevelRun run(k.game);
+  solver->second(run);
+  k.game.Run(1.f);
+  EXPECT_TRUE(k.solved());
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, TapScriptsSolvers, ::testing::Values(4, 5, 7, 10, 11, 15, 33));
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "support/LevelSolvers.h"
 
 #include "engine/Input.h"
+#include "levels/TapElements.h"
+#include "levels/TapScripts.h"
 
 namespace testsupport {
 
@@ -79,6 +81,34 @@ const std::map<int, LevelSolver> kSolvers = {
     {120,
      [](LevelRun& k) {
        for (const char* p : {"Field/Carrot1", "Field/Carrot2", "Field/Carrot3"}) k.TapWorld(p);
+     }},
+    // Tap scripts
+    {4,
+     [](LevelRun& k) {
+       for (const char* p : {"Numbers/3", "Numbers/4", "Numbers/5"}) k.TapWorld(p);
+     }},
+    {5, [](LevelRun& k) { k.TapWorld("Cards/True"); }},
+    {7, [](LevelRun& k) { k.PressUi("Canvas/Choice1"); }},
+    {10,
+     [](LevelRun& k) {
+       // Watch the shuffle, then tap the cup the lemon went under.
+       auto* game = k.level != nullptr ? k.level->GetComponent<KorvelLevelScript_10>() : nullptr;
+       if (game == nullptr) return;
+       for (int f = 0; f < 8 * 60 && game->State != 2; ++f) k.game.Frames(1);
+       for (const char* cup : {"Cup0", "Cup1", "Cup2"}) {
+         if (k.Get<SingleTouchElement>(cup)->index == game->lemonIndex) k.TapWorld(cup);
+       }
+     }},
+    {11,
+     [](LevelRun& k) {
+       for (const char* p : {"Sun", "Sun", "Moon", "Moon", "Moon"}) k.TapWorld(p);
+     }},
+    // The card of the main game: with money mode on and no game chosen there is none to tap.
+    {15, [](LevelRun& k) { k.TapWorld("Cards/" + KorvelLevelScript_15::AnswerName()); }},
+    {33,
+     [](LevelRun& k) {
+       k.TapWorld("Numbers/N9");
+       k.TapWorld("Numbers/N9");
      }},
 };
 
