@@ -12,6 +12,7 @@
 #include "levels/SensorScripts.h"
 #include "levels/SlotMachine.h"
 #include "levels/TapElements.h"
+#include "levels/TapScripts.h"
 #include "levels/UiControllers.h"
 #include "ui/Package.h"
 
@@ -44,6 +45,7 @@ void RegisterLevelClasses() {
     RegisterDroppingScripts();
     RegisterGestureScripts();
     RegisterSensorScripts();
+    RegisterTapScripts();
     // A UI toolkit class: bound to its package address rather than the scene registry.
     ui::Package::SetExtension<Slot::SlotMachineComponent>(Slot::SlotMachineComponent::kUrl);
     return true;

@@ -1,0 +1,37 @@
+#pragma once
+
+// The other games whose currencies and skins the redeem section pays out. The value names are
+// also icon addresses, controller pages and the names of level objects (the card level).
+
+#include <string>
+
+enum class RedeemGameType : int {
+  Error = -1,
+  ML = 1,
+  FF = 2,
+  RB = 3,
+  LOL = 4,
+  PM = 5,
+  BS = 6,
+  LM = 7,
+  CC = 8,
+  CD = 9,
+};
+
+// The value's name; a value without a name (0 when no game is chosen) gives its decimal
+// digits, so "0" never matches a named object.
+inline std::string RedeemGameTypeName(RedeemGameType type) {
+  switch (type) {
+    case RedeemGameType::Error: return "Error";
+    case RedeemGameType::ML: return "ML";
+    case RedeemGameType::FF: return "FF";
+    case RedeemGameType::RB: return "RB";
+    case RedeemGameType::LOL: return "LOL";
+    case RedeemGameType::PM: return "PM";
+    case RedeemGameType::BS: return "BS";
+    case RedeemGameType::LM: return "LM";
+    case RedeemGameType::CC: return "CC";
+    case RedeemGameType::CD: return "CD";
+  }
+  return std::to_string(static_cast<int>(type));
+}
