@@ -80,6 +80,25 @@ const std::map<int, LevelSolver> kSolvers = {
      [](LevelRun& k) {
        for (const char* p : {"Field/Carrot1", "Field/Carrot2", "Field/Carrot3"}) k.TapWorld(p);
      }},
+    // Taps, the board and the number spinners.
+    {18,
+     [](LevelRun& k) {
+       for (const char* p : {"Lamps/Lamp0", "Lamps/Lamp1", "Lamps/Lamp2"}) k.TapWorld(p);
+     }},
+    {19,
+     [](LevelRun& k) {
+       k.TapWorld("Board/Cell0");
+       k.TapWorld("Board/Cell2");
+     }},
+    {23, [](LevelRun& k) { k.TapWorld("Mole"); }},
+    {26, [](LevelRun& k) { PressEach(k, {"Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Ok"}, 0.05f); }},
+    {28, [](LevelRun& k) { PressEach(k, {"Canvas/Minus", "Canvas/Minus", "Canvas/Minus", "Canvas/Minus", "Canvas/Ok"}, 0.05f); }},
+    {38,
+     [](LevelRun& k) {
+       const engine::Vector2 tree = k.World("Tree");  // a look behind the tree first
+       k.game.Drag(RoadStage::Screen(tree), RoadStage::Screen(tree + engine::Vector2(-1.5f, -2.f)));
+       PressEach(k, {"Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Ok"}, 0.05f);
+     }},
 };
 
 }  // namespace
