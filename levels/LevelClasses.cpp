@@ -3,6 +3,7 @@
 #include "engine/LevelTemplate.h"
 #include "levels/AnswerButtons.h"
 #include "levels/AnswerManagers.h"
+#include "levels/ChoiceScripts.h"
 #include "levels/DragToTargetScript.h"
 #include "levels/DroppingScripts.h"
 #include "levels/GestureScripts.h"
@@ -46,6 +47,7 @@ void RegisterLevelClasses() {
     RegisterGestureScripts();
     RegisterSensorScripts();
     RegisterTapScripts();
+    RegisterChoiceScripts();
     // A UI toolkit class: bound to its package address rather than the scene registry.
     ui::Package::SetExtension<Slot::SlotMachineComponent>(Slot::SlotMachineComponent::kUrl);
     return true;
