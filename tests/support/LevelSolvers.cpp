@@ -80,6 +80,41 @@ const std::map<int, LevelSolver> kSolvers = {
      [](LevelRun& k) {
        for (const char* p : {"Field/Carrot1", "Field/Carrot2", "Field/Carrot3"}) k.TapWorld(p);
      }},
+    // [SECTION] Drag, fit and drop scripts (a dropped block settles on the next physics steps)
+    {14,
+     [](LevelRun& k) {
+       for (int i = 0; i < 4; ++i) {
+         k.DragWorld("Piece" + std::to_string(i), "Slot" + std::to_string(i));
+         k.game.Frames(2);
+       }
+     }},
+    {20,
+     [](LevelRun& k) {
+       k.DragWorld("Patch", "HoleSlot");
+       k.game.Frames(2);
+     }},
+    {21,
+     [](LevelRun& k) {
+       const engine::Vector2 cloud = k.World("Cloud");
+       k.game.Drag(RoadStage::Screen(cloud), RoadStage::Screen(cloud + engine::Vector2(-2.f, 0.f)));
+     }},
+    {25,
+     [](LevelRun& k) {
+       k.DragWorld("Finger", "Lock");
+       k.game.Frames(2);
+     }},
+    {27,
+     [](LevelRun& k) {
+       k.DragWorld("BlueBall", "YellowBall");
+       k.game.Frames(2);
+       k.TapWorld("GreenBall");
+     }},
+    {30,
+     [](LevelRun& k) {
+       const engine::Vector2 pig = k.World("Pig");
+       k.game.Drag(RoadStage::Screen(pig), RoadStage::Screen(engine::Vector2(pig.x, 1.f)));
+       k.game.Run(0.3f);  // falls back and breaks
+     }},
 };
 
 }  // namespace
