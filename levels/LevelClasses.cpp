@@ -4,6 +4,7 @@
 #include "levels/AnswerButtons.h"
 #include "levels/AnswerManagers.h"
 #include "levels/ChoiceScripts.h"
+#include "levels/DragScripts.h"
 #include "levels/DragToTargetScript.h"
 #include "levels/DroppingScripts.h"
 #include "levels/GestureScripts.h"
@@ -48,6 +49,7 @@ void RegisterLevelClasses() {
     RegisterSensorScripts();
     RegisterTapScripts();
     RegisterChoiceScripts();
+    RegisterDragScripts();
     // A UI toolkit class: bound to its package address rather than the scene registry.
     ui::Package::SetExtension<Slot::SlotMachineComponent>(Slot::SlotMachineComponent::kUrl);
     return true;
