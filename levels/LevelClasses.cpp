@@ -4,6 +4,7 @@
 #include "levels/AnswerButtons.h"
 #include "levels/AnswerManagers.h"
 #include "levels/DragToTargetScript.h"
+#include "levels/FitScripts.h"
 #include "levels/MiniGames.h"
 #include "levels/OlderPuzzles.h"
 #include "levels/SlotMachine.h"
@@ -36,6 +37,7 @@ void RegisterLevelClasses() {
     engine::ComponentRegistry::Register<UiControllers>("UiControllers");
     engine::ComponentRegistry::Register<QuestionManagers>("QuestionManagers");
     engine::ComponentRegistry::Register<QuestionCamera>("QuestionCamera");
+    RegisterFitScripts();
     // A UI toolkit class: bound to its package address rather than the scene registry.
     ui::Package::SetExtension<Slot::SlotMachineComponent>(Slot::SlotMachineComponent::kUrl);
     return true;
