@@ -235,6 +235,29 @@ TEST(FitCandle, AMatchDroppedAtTheCandleDoesNothing) {
   EXPECT_FALSE(k.solved());
 }
 
+// [SECTION] Teardown
+
+// A level left mid-animation takes its pending moves and verdicts with it.
+TEST(FitTeardown, TheFallingStickGivesNoVerdictOnceGone) {
+  KitStage k(35);
+  DragBy(k, "Ball", {-1.2f, 0.f});
+  k.game.Run(0.2f);
+  EXPECT_LT(AngleZ(k, "Stick"), 359.f) << "the stick is on its way down";
+  engine::Destroy(k.level);
+  k.game.Run(1.f);
+  EXPECT_FALSE(k.solved());
+}
+
+TEST(FitTeardown, TheTravellingMatchGivesNoVerdictOnceGone) {
+  KitStage k(93);
+  DragWorld(k, k.World("Match"), k.World("Box/Striker"));
+  k.game.Run(3.2f);
+  EXPECT_TRUE(Shown(k, "Candle/Glow")) << "travelled, now tilting and waiting";
+  engine::Destroy(k.level);
+  k.game.Run(2.f);
+  EXPECT_FALSE(k.solved());
+}
+
 // [SECTION] Authored references
 
 TEST(FitTemplates, MissingReferencesFailTheLoadByName) {
