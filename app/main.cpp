@@ -47,6 +47,7 @@ void PrintHelp() {
       "  --screenshot FILE draw offscreen after the frames and write the picture as PNG\n"
       "  --input FILE      feed an input script (see docs/input-scripts.md) as the frames run;\n"
       "                    the session without a window defaults to scripts/play.txt\n"
+      "  --level ID        once the main scene is up, show level template ID (for looking at one)\n"
       "  --data-dir DIR    where saves live (default $XDG_DATA_HOME/brainteaser)\n"
       "  --assets DIR      the authored data folder");
 }
@@ -60,6 +61,7 @@ struct Options {
   std::filesystem::path input;
   std::filesystem::path dataDir;
   std::filesystem::path assets = BT_ASSETS_DIR;
+  int level = 0;
 };
 
 // Returns nothing (after printing why) when the command line is wrong.
@@ -97,6 +99,16 @@ std::optional<Options> Parse(int argc, char** argv) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
       o.input = v;
+    } else if (std::strcmp(a, "--level") == 0) {
+      const char* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (*v == '\0' || *end != '\0' || n < 0 || n > 1'000'000) {
+        std::fprintf(stderr, "brainteaser: --level wants a template id >= 0, not \"%s\"\n", v);
+        return std::nullopt;
+      }
+      o.level = static_cast<int>(n);
     } else if (std::strcmp(a, "--data-dir") == 0) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
@@ -195,6 +207,17 @@ int Run(const Options& options) {
   }
   RegisterGameScenes(e.Scenes());
   e.Scenes().LoadScene(LoadingScene::kSceneName);
+  // --level: swap the template in once the main scene has put up its own first level.
+  int levelCb = -1;
+  if (options.level > 0) {
+    levelCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &levelCb, id = options.level] {
+      MainScene* scene = MainScene::Instance;
+      if (scene == nullptr || scene->levelObj.get() == nullptr || levelCb < 0) return;
+      scene->ShowLevelTemplate(id);
+      e.RemoveFrameCallback(levelCb);
+      levelCb = -1;
+    });
+  }
 
   int rc = 0;
   if (!options.screenshot.empty()) {
@@ -220,6 +243,7 @@ int Run(const Options& options) {
       RunSession(e, stage, options, std::move(script), /*paced=*/true);
     }
   }
+  if (levelCb >= 0) e.RemoveFrameCallback(levelCb);
   e.Quit();
   return rc;
 }

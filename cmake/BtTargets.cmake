@@ -52,6 +52,9 @@ function(bt_test_support)
     # An object library, so that self-registering listeners are never dropped by the linker.
     add_library(bt_test_support OBJECT ${sources})
     target_link_libraries(bt_test_support PUBLIC ${BT_LIBS} GTest::gtest GTest::gmock)
+    target_include_directories(bt_test_support PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(bt_test_support PRIVATE
+      BT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" BT_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   else()
     add_library(bt_test_support INTERFACE)
     target_link_libraries(bt_test_support INTERFACE ${BT_LIBS} GTest::gtest GTest::gmock)

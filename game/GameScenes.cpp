@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/LegacyUi.h"
 #include "engine/Scene.h"
 #include "framework/SceneComponents.h"
 #include "game/LoadingScene.h"
@@ -24,6 +25,9 @@ void BuildMainScene(engine::Scene&) {
   cam->SetTag("MainCamera");
   cam->transform().SetPosition(engine::Vector3(0.f, 0.f, -10.f));
   cam->AddComponent<engine::Camera>();
+  // The in-level overlay's canvas renders through this one (it never draws the level).
+  engine::GameObject::Create("UICamera")->AddComponent<engine::Camera>();
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
   // The holder stays inactive, so the templates never run; their copies do.
   engine::GameObject* effects = engine::GameObject::Create("[Effects]");

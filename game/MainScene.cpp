@@ -23,6 +23,7 @@
 #include "game/TopView.h"
 #include "levels/GameControllers.h"
 #include "levels/LevelClasses.h"
+#include "levels/UiControllers.h"
 #include "sdk/Track.h"
 #include "ui/Package.h"
 #include "ui/Stage.h"
@@ -145,8 +146,33 @@ void MainScene::LoadLevel() {
   InstantiateLevel(level.LevelID());
 }
 
+void MainScene::RebuildOverlay() {
+  if (engine::GameObject* old = overlayObj.get()) engine::DestroyImmediate(old);
+  overlayObj = nullptr;
+  engine::GameObject* overlay = engine::LevelTemplates::Instantiate(kOverlayPath);
+  // Without the overlay the question stays on the top bar, so the level remains readable.
+  if (TopView* top = topView.get(); top != nullptr && top->text_Question.get() != nullptr) {
+    top->text_Question->SetVisible(overlay == nullptr);
+  }
+  if (overlay == nullptr) {
+    engine::Log::Error("MainScene: the in-level overlay did not load; level scripts find no question text");
+    return;
+  }
+  overlayObj = overlay;
+  if (auto* ui = overlay->GetComponent<UiControllers>()) ui->UI_OnGamePlay();
+}
+
+void MainScene::ShowLevelTemplate(int id) {
+  if (engine::GameObject* old = levelObj.get()) engine::DestroyImmediate(old);
+  levelObj = nullptr;
+  levelPre().SetLevelID(id);  // the texts and the bar follow the template on screen
+  InstantiateLevel(id);
+  ResetControllers();
+}
+
 void MainScene::InstantiateLevel(int id) {
   CheckLevelTexts(id);
+  RebuildOverlay();
   engine::GameObject* obj = engine::LevelTemplates::Instantiate(LevelResourcePath(id));
   if (obj == nullptr) {
     // The loader has named the fault; the game stays usable (a skip loads the next level).

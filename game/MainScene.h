@@ -38,11 +38,14 @@ class MainScene : public engine::Behaviour {
 
   // The resource path of a level template by id.
   static std::string LevelResourcePath(int id);
+  // The in-level overlay (question text, counter labels, panels).
+  static constexpr const char* kOverlayPath = "KorvelLevel/LevelOverlay";
 
   ui::Ref<ui::Component> view;
   ui::Ref<TopView> topView;
   bool haveUfo = false;
   engine::Ref<engine::GameObject> levelObj;
+  engine::Ref<engine::GameObject> overlayObj;
   float curTime = 0.f;
 
   TopView* GetTopView() const { return topView.get(); }
@@ -59,6 +62,10 @@ class MainScene : public engine::Behaviour {
   void LoadLevel();
   void SkipLevel();
   void LoadTargetLevel(int index);
+  // Puts level template `id` on screen in place of the current one. The in-level overlay is
+  // rebuilt from its template first, so whatever the last level's script did to the question
+  // text, the counter labels or the play panel never reaches the next level.
+  void ShowLevelTemplate(int id);
   // Stops the global double-guide check (the double-guide dialog calls it).
   static void StopCheckDoubleGuide();
 
@@ -71,5 +78,6 @@ class MainScene : public engine::Behaviour {
 
  private:
   void InstantiateLevel(int id);
+  void RebuildOverlay();
   static void TrackLevel(const char* event);
 };

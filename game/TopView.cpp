@@ -14,6 +14,7 @@
 #include "game/MainScene.h"
 #include "game/SettingDialog.h"
 #include "levels/GameControllers.h"
+#include "levels/UiControllers.h"
 #include "sdk/AdSdkPresenter.h"
 #include "sdk/Track.h"
 #include "ui/Controller.h"
@@ -104,6 +105,8 @@ void TopView::UpdateLevel() {
     if (!Orvane::LanguageMgr::Instance().GetTextByKey(key, text)) text.clear();
     q->SetText(text);
   }
+  // The overlay shows the question in play; it follows a language change too.
+  if (UiControllers::Instance != nullptr) UiControllers::Instance->RefreshTexts();
   UpdateBtnTip();
   levelHoldTime = 0.f;
   tipAnimTime = 0.f;

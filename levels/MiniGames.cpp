@@ -149,9 +149,9 @@ void Tictactoe::Start() {
       engine::GameObject* cell = gameObject()->GetChild(3 * i + j);
       auto* sr = cell != nullptr ? cell->GetComponent<engine::SpriteRenderer>() : nullptr;
       _arrSpriteRenderer[i][j] = sr;
-      std::string mark;
-      if (sr != nullptr && sr->enabled) mark = sr->spriteName == _spO ? "O" : "X";
-      _nameDraws[i][j] = mark;
+      // Built from a char: GCC 12 misreads assigning one of two literals as an overlapping copy.
+      const bool drawn = sr != nullptr && sr->enabled;
+      _nameDraws[i][j] = drawn ? std::string(1, sr->spriteName == _spO ? 'O' : 'X') : std::string();
     }
   }
   _cloneNameDraws = _nameDraws;

@@ -44,6 +44,11 @@ void UiControllers::UI_OnGamePlay() {
   HideTextShowCountNum();
 }
 
+void UiControllers::RefreshTexts() {
+  if (engine::Text* t = txt_Question.get()) t->text = LevelText("KorvelQuestion_");
+  if (engine::Text* t = txt_Tips.get()) t->text = LevelText("KorvelTip_");
+}
+
 void UiControllers::UI_OnShowTips() {
   Panels(false, true, false);
   if (engine::Text* t = txt_Tips.get()) t->text = LevelText("KorvelTip_");

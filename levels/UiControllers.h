@@ -41,6 +41,9 @@ class UiControllers : public engine::Behaviour {
   void UI_OnGamePlay();
   void UI_OnShowTips();
   void UI_OnCompleteLv();
+  // The question and hint texts of the level on screen, in the current language; panels and
+  // everything else stay as they are.
+  void RefreshTexts();
   void HideTextShowCountNum();
   // Shows counter label `index` at a screen point; false when there is no such label.
   bool ShowCountLabel(int index, engine::Vector2 screen);

@@ -253,6 +253,9 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::Update() {
+  // A level template may bring its own event system; only the current one dispatches, or
+  // every press would reach its handlers twice.
+  if (current() != this) return;
   const Input& in = Engine::Current().GetInput();
   const Float2 m = in.MousePosition();
   const Vector2 pos{m.x, m.y};

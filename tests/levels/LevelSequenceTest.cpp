@@ -1,0 +1,87 @@
+// The whole play order: every position of the level table solved in turn by its template's
+// solver, through the reward dialog, and what comes after the last authored position.
+#include <cstdio>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "economy/RewardPresenter.h"
+#include "engine/LevelTemplate.h"
+#include "framework/LanguageMgr.h"
+#include "framework/SDialogManager.h"
+#include "game/CoreDataPresenter.h"
+#include "game/Dialog_LevelReward.h"
+#include "game/GameConst.h"
+#include "game/GamePresenter.h"
+#include "game/LevelPresenter.h"
+#include "support/LevelSolvers.h"
+
+namespace {
+
+using testsupport::LevelRun;
+using testsupport::LevelSolvers;
+using testsupport::RoadStage;
+
+TEST(LevelSequence, EveryPositionHasATemplateItsTextsAndASolver) {
+  RoadStage game;
+  game.OpenMain();
+  const LevelConfig& table = CoreDataPresenter::LevelConfig();
+  for (int index = 1; index <= GameConst::MAX_LEVEL; ++index) {
+    const int id = table.GetLevelID(index);
+    ASSERT_NE(id, 0) << "no row for position " << index;
+    std::string text;
+    EXPECT_TRUE(Orvane::LanguageMgr::Instance().GetTextByKey("KorvelQuestion_" + std::to_string(id), text)) << id;
+    EXPECT_TRUE(Orvane::LanguageMgr::Instance().GetTextByKey("KorvelTip_" + std::to_string(id), text)) << id;
+    EXPECT_TRUE(LevelSolvers().contains(id)) << "template " << id << " at position " << index << " has no solver";
+  }
+  EXPECT_EQ(table.GetLevelID(GameConst::MAX_LEVEL + 1), 0) << "positions beyond the last are drawn at random";
+}
+
+TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
+  RoadStage game;
+  game.OpenMain();
+  engine::LogCapture log;
+  const LevelConfig& table = CoreDataPresenter::LevelConfig();
+  LevelPresenter& level = LevelPresenter::Instance();
+  GamePresenter& counters = GamePresenter::Instance();
+  auto& wallet = Reward::RewardPresenter::Instance();
+  std::set<int> authored;
+  for (int index = 1; index <= GameConst::MAX_LEVEL; ++index) {
+    const int id = table.GetLevelID(index);
+    authored.insert(id);
+    ASSERT_EQ(level.LevelNum(), index);
+    ASSERT_EQ(level.LevelIndex(), index);
+    ASSERT_EQ(level.LevelID(), id);
+    const auto solver = LevelSolvers().find(id);
+    ASSERT_NE(solver, LevelSolvers().end()) << "template " << id << " has no solver";
+    const int passed = counters.TotalPassLevelCnt();
+
+    LevelRun run(game);
+    ASSERT_NE(run.level, nullptr) << "position " << index << ": template " << id << " is not on screen";
+    solver->second(run);
+    for (int f = 0; f < 10 * 60 && !Dialog_LevelReward::isShowing(); ++f) game.Frames(1);
+    ASSERT_TRUE(Dialog_LevelReward::isShowing()) << "position " << index << ": template " << id << " was not solved";
+    EXPECT_EQ(counters.TotalPassLevelCnt(), passed + 1) << "position " << index;
+
+    auto* dialog = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>();
+    ASSERT_NE(dialog, nullptr);
+    const LevelRewardInfo info = dialog->info();
+    const int64_t gold = wallet.goldAtom();
+    const int64_t diamonds = wallet.diamondAtom();
+    dialog->Claim();
+    EXPECT_GT(wallet.goldAtom(), gold) << "position " << index;
+    EXPECT_EQ(wallet.goldAtom() - gold, Reward::RewardPresenter::ToAtomUnit(info.goldAmount())) << "position " << index;
+    EXPECT_EQ(wallet.diamondAtom() - diamonds, Reward::RewardPresenter::ToAtomUnit(info.diamondAmount()));
+    std::printf("position %2d template %3d gold %s diamond %s\n", index, id, wallet.goldString().c_str(),
+                wallet.diamondString().c_str());
+    for (int f = 0; f < 3 * 60 && level.LevelNum() == index; ++f) game.Frames(1);
+  }
+  // Past the authored order the positions are drawn from it.
+  EXPECT_EQ(level.LevelNum(), GameConst::MAX_LEVEL + 1);
+  EXPECT_GE(level.LevelIndex(), 1);
+  EXPECT_LE(level.LevelIndex(), GameConst::MAX_LEVEL);
+  EXPECT_TRUE(authored.contains(level.LevelID())) << level.LevelID();
+  EXPECT_NE(MainScene::Instance->levelObj.get(), nullptr);
+}
+
+}  // namespace
