@@ -74,6 +74,18 @@ std::optional<Options> Parse(int argc, char** argv) {
     }
     return argv[++i];
   };
+  // A whole number 0..max for `flag`; nothing (after printing why) otherwise.
+  auto number = [&](int& i, const char* flag, long max) -> std::optional<int> {
+    const char* v = value(i, flag);
+    if (v == nullptr) return std::nullopt;
+    char* end = nullptr;
+    long n = std::strtol(v, &end, 10);
+    if (*v == '\0' || *end != '\0' || n < 0 || n > max) {
+      std::fprintf(stderr, "brainteaser: %s wants a whole number from 0 to %ld, not \"%s\"\n", flag, max, v);
+      return std::nullopt;
+    }
+    return static_cast<int>(n);
+  };
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
@@ -81,15 +93,9 @@ std::optional<Options> Parse(int argc, char** argv) {
     } else if (std::strcmp(a, "--headless") == 0) {
       o.headless = true;
     } else if (std::strcmp(a, "--frames") == 0) {
-      const char* v = value(i, a);
-      if (v == nullptr) return std::nullopt;
-      char* end = nullptr;
-      long n = std::strtol(v, &end, 10);
-      if (*v == '\0' || *end != '\0' || n < 0 || n > 100'000'000) {
-        std::fprintf(stderr, "brainteaser: --frames wants a whole number >= 0, not \"%s\"\n", v);
-        return std::nullopt;
-      }
-      o.frames = static_cast<int>(n);
+      const std::optional<int> n = number(i, a, 100'000'000);
+      if (!n) return std::nullopt;
+      o.frames = *n;
       o.framesGiven = true;
     } else if (std::strcmp(a, "--screenshot") == 0) {
       const char* v = value(i, a);
@@ -100,15 +106,9 @@ std::optional<Options> Parse(int argc, char** argv) {
       if (v == nullptr) return std::nullopt;
       o.input = v;
     } else if (std::strcmp(a, "--level") == 0) {
-      const char* v = value(i, a);
-      if (v == nullptr) return std::nullopt;
-      char* end = nullptr;
-      long n = std::strtol(v, &end, 10);
-      if (*v == '\0' || *end != '\0' || n < 0 || n > 1'000'000) {
-        std::fprintf(stderr, "brainteaser: --level wants a template id >= 0, not \"%s\"\n", v);
-        return std::nullopt;
-      }
-      o.level = static_cast<int>(n);
+      const std::optional<int> n = number(i, a, 1'000'000);
+      if (!n) return std::nullopt;
+      o.level = *n;
     } else if (std::strcmp(a, "--data-dir") == 0) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
