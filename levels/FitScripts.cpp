@@ -257,7 +257,7 @@ void KorvelLevelScript_39::LinkTemplatePaths(GameObject&, std::vector<std::strin
   levelkit::Require(problems, "shortObj", shortObj.get() != nullptr);
   levelkit::Require(problems, "longObj", longObj.get() != nullptr);
   if (gameObject()->GetComponent<AnswerManagers>() == nullptr) {
-    problems.push_back("MouseUpFunction: the script's own object needs an AnswerManagers to be dragged");
+    problems.push_back("AnswerManagers: the script's own object needs one to be dragged");
   }
 }
 
