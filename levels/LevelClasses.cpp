@@ -8,6 +8,7 @@
 #include "levels/DragToTargetScript.h"
 #include "levels/DroppingScripts.h"
 #include "levels/GestureScripts.h"
+#include "levels/FitScripts.h"
 #include "levels/MiniGames.h"
 #include "levels/OlderPuzzles.h"
 #include "levels/PlacingScripts.h"
@@ -50,6 +51,7 @@ void RegisterLevelClasses() {
     RegisterTapScripts();
     RegisterChoiceScripts();
     RegisterDragScripts();
+    RegisterFitScripts();
     // A UI toolkit class: bound to its package address rather than the scene registry.
     ui::Package::SetExtension<Slot::SlotMachineComponent>(Slot::SlotMachineComponent::kUrl);
     return true;

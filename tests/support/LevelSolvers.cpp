@@ -27,6 +27,43 @@ const std::map<int, LevelSolver> kSolvers = {
     {1, [](LevelRun& k) { k.TapWorld("Carrot"); }},
     {2, [](LevelRun& k) { k.DragWorld("Apple", "Hole"); }},
     {3, [](LevelRun& k) { k.TapWorld("Rabbit"); }},
+    // Dragging, fitting and swiping.
+    {35,
+     [](LevelRun& k) {
+       const engine::Vector2 ball = k.World("Ball");
+       k.game.Drag(RoadStage::Screen(ball), RoadStage::Screen(ball + engine::Vector2(-1.5f, 0.f)));
+       k.game.Run(0.55f);  // the stick drops first
+     }},
+    {36,
+     [](LevelRun& k) {
+       k.DragWorld("Stick1", "Holes/Hole1");
+       k.DragWorld("Stick2", "Holes/Hole2");
+     }},
+    {37,
+     [](LevelRun& k) {
+       k.DragWorld("HalfLove1", "HalfLove2");
+       k.TapWorld("FullLove");
+     }},
+    {39,
+     [](LevelRun& k) {
+       // Out from behind the curtain by its tip, then on to the far left.
+       const engine::Vector2 tip = k.World("HiddenStick") - engine::Vector2(1.85f, 0.f);
+       k.game.Drag(RoadStage::Screen(tip), RoadStage::Screen({-2.6f, tip.y}));
+       const engine::Vector2 at = k.World("HiddenStick");
+       k.game.Drag(RoadStage::Screen(at), RoadStage::Screen({-2.6f, at.y}));
+     }},
+    {90,
+     [](LevelRun& k) {
+       const engine::Vector2 log = k.World("Log");
+       // Down from above the log, then one stroke along it.
+       k.game.Drag(RoadStage::Screen(log + engine::Vector2(0.f, 2.6f)), RoadStage::Screen(log - engine::Vector2(0.f, 1.8f)),
+                   11);
+     }},
+    {93,
+     [](LevelRun& k) {
+       k.DragWorld("Match", "Box/Striker");
+       k.game.Run(4.7f);  // the match travels to the candle and lights it
+     }},
     {100, [](LevelRun& k) { PressEach(k, {"Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Ok"}, 0.05f); }},
     {101,
      [](LevelRun& k) {
