@@ -14,6 +14,7 @@
 #include "game/GameConst.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
+#include "levels/TapScripts.h"
 #include "support/LevelSolvers.h"
 
 namespace {
@@ -41,6 +42,8 @@ TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
   RoadStage game;
   game.OpenMain();
   engine::LogCapture log;
+  // The desktop stub plays with money mode on: the card level wants the player's chosen game.
+  KorvelLevelScript_15::FirstSelectGame = [] { return RedeemGameType::ML; };
   const LevelConfig& table = CoreDataPresenter::LevelConfig();
   LevelPresenter& level = LevelPresenter::Instance();
   GamePresenter& counters = GamePresenter::Instance();
@@ -75,6 +78,7 @@ TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
     std::printf("position %2d template %3d gold %s diamond %s\n", index, id, wallet.goldString().c_str(),
                 wallet.diamondString().c_str());
     for (int f = 0; f < 3 * 60 && level.LevelNum() == index; ++f) game.Frames(1);
+    game.Frames(1);  // the next level's components start, as a player would see it first
   }
   // Past the authored order the positions are drawn from it.
   EXPECT_EQ(level.LevelNum(), GameConst::MAX_LEVEL + 1);
@@ -82,6 +86,7 @@ TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
   EXPECT_LE(level.LevelIndex(), GameConst::MAX_LEVEL);
   EXPECT_TRUE(authored.contains(level.LevelID())) << level.LevelID();
   EXPECT_NE(MainScene::Instance->levelObj.get(), nullptr);
+  KorvelLevelScript_15::FirstSelectGame = nullptr;
 }
 
 }  // namespace
