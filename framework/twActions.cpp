@@ -285,10 +285,16 @@ tween::Tween tw::TWRotateTo::ApplyTween(engine::Transform* target) {
   if (axis < 0) return {};
   TfRef ref(target);
   auto angle = [axis](const engine::Vector3& e) { return axis == 0 ? e.x : (axis == 1 ? e.y : e.z); };
+  // The engine reads angles back in [0, 360): a turn to an absolute angle starts from the
+  // nearest equivalent of the current one, so -8 back to 0 is 8 degrees, not 352.
+  const bool shortWay = !relative();
+  const float goal = _rotation;
   tween::Tween t = Tweens().To<float>(
-      [ref, angle] {
+      [ref, angle, shortWay, goal] {
         engine::Transform* tf = ref.get();
-        return tf ? angle(tf->localEulerAngles()) : 0.f;
+        float a = tf ? angle(tf->localEulerAngles()) : 0.f;
+        if (shortWay) a = goal + std::remainder(a - goal, 360.f);
+        return a;
       },
       [ref, axis](float v) {
         engine::Transform* tf = ref.get();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +144,22 @@ TEST_F(TwTest, TransformFormsFollowTheirZRulesAndRelativeValues) {
     EXPECT_NEAR(e.x, row.euler.x, 1e-3f);
     EXPECT_NEAR(e.y, row.euler.y, 1e-3f);
     EXPECT_NEAR(e.z, row.euler.z, 1e-3f);
+  }
+}
+
+TEST_F(TwTest, TransformTurnsToAnAngleTakeTheShortWay) {
+  struct Case {
+    float from, to, half;  // the angle half-way, as the engine reads it back
+  };
+  for (const Case c : {Case{-8.f, 0.f, 356.f}, Case{350.f, 10.f, 0.f}, Case{10.f, 350.f, 0.f}, Case{0.f, 90.f, 45.f}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    engine::Transform* t = Node();
+    t->SetLocalEulerAngles({0.f, 0.f, c.from});
+    tw::RunTween(t, tw::RotateZTo(0.2f, c.to));
+    Step(0.05f, 2);
+    EXPECT_NEAR(std::remainder(t->localEulerAngles().z - c.half, 360.f), 0.f, 0.05f);
+    Step(0.05f, 3);
+    EXPECT_NEAR(std::remainder(t->localEulerAngles().z - c.to, 360.f), 0.f, 1e-3f);
   }
 }
 
