@@ -5,6 +5,7 @@
 #include "framework/LanguageMgr.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
+#include "game/RedeemGameType.h"
 #include "sdk/AdSdkIdentify.h"
 #include "sdk/AdSdkPresenter.h"
 #include "sdk/Track.h"
@@ -69,8 +70,9 @@ void Dialog_Tip::ShowTip() {
     ui::Loader* loader = loaderTip.get();
     if (loader == nullptr) return;
     loader->SetURL(text);
-    if ((id == 15 || id == 99) && SelectedGameName) {
-      const std::string game = SelectedGameName();
+    // The pictures of levels 15 and 99 show the player's main chosen game, once there is one.
+    if ((id == 15 || id == 99) && FirstSelectGame() != static_cast<RedeemGameType>(0)) {
+      const std::string game = RedeemGameTypeName(FirstSelectGame());
       ui::Component* picture = loader->component();
       ui::Controller* c = picture != nullptr ? picture->GetController("Game") : nullptr;
       if (c != nullptr && !game.empty() && c->HasPage(game)) c->SetSelectedPage(game);

@@ -5,7 +5,6 @@
 // reward adds one hint and spends it at once. A hint text starting with "ui" is the address
 // of a picture.
 
-#include <functional>
 #include <string>
 
 #include "framework/SDialogManager.h"
@@ -19,9 +18,6 @@ class SdkIdentify;
 class Dialog_Tip : public Orvane::SDialogX<Dialog_Tip> {
  public:
   static const Configure::Ad::SdkIdentify& jiVideo();
-  // The page name of the player's chosen main game, shown by the pictures of levels 15 and
-  // 99; empty (no page change) until the redeem module provides it.
-  static inline std::function<std::string()> SelectedGameName;
 
   void ShowTip();
 

@@ -3,6 +3,7 @@
 // The other games whose currencies and skins the redeem section pays out. The value names are
 // also icon addresses, controller pages and the names of level objects (the card level).
 
+#include <functional>
 #include <string>
 
 enum class RedeemGameType : int {
@@ -34,4 +35,13 @@ inline std::string RedeemGameTypeName(RedeemGameType type) {
     case RedeemGameType::CD: return "CD";
   }
   return std::to_string(static_cast<int>(type));
+}
+
+// Where the player's main chosen game comes from (slot 1 of the stored choice of the redeem
+// module, which sets it). Unset: no game is chosen.
+inline std::function<RedeemGameType()> FirstSelectGameSource;
+
+// The main chosen game; value 0 while none is chosen.
+inline RedeemGameType FirstSelectGame() {
+  return FirstSelectGameSource ? FirstSelectGameSource() : static_cast<RedeemGameType>(0);
 }

@@ -242,7 +242,7 @@ bool KorvelLevelScript_15::MoneyMode() {
 }
 
 RedeemGameType KorvelLevelScript_15::MainGame() {
-  return FirstSelectGame ? FirstSelectGame() : static_cast<RedeemGameType>(0);
+  return FirstSelectGame();
 }
 
 std::string KorvelLevelScript_15::AnswerName() {

@@ -136,9 +136,6 @@ class KorvelLevelScript_15 : public engine::Behaviour, public engine::TemplateLi
         .Value("cardSprite", &KorvelLevelScript_15::cardSprite);
   }
 
-  // The redeem module's main chosen game; unset means none is chosen (value 0).
-  static inline std::function<RedeemGameType()> FirstSelectGame;
-
   std::vector<engine::Ref<engine::GameObject>> elements;
   engine::Ref<engine::GameObject> cardObj;
   std::vector<std::string> cardSprite;  // sprite names

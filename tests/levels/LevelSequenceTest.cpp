@@ -43,7 +43,7 @@ TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
   game.OpenMain();
   engine::LogCapture log;
   // The desktop stub plays with money mode on: the card level wants the player's chosen game.
-  KorvelLevelScript_15::FirstSelectGame = [] { return RedeemGameType::ML; };
+  FirstSelectGameSource = [] { return RedeemGameType::ML; };
   const LevelConfig& table = CoreDataPresenter::LevelConfig();
   LevelPresenter& level = LevelPresenter::Instance();
   GamePresenter& counters = GamePresenter::Instance();
@@ -86,7 +86,7 @@ TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
   EXPECT_LE(level.LevelIndex(), GameConst::MAX_LEVEL);
   EXPECT_TRUE(authored.contains(level.LevelID())) << level.LevelID();
   EXPECT_NE(MainScene::Instance->levelObj.get(), nullptr);
-  KorvelLevelScript_15::FirstSelectGame = nullptr;
+  FirstSelectGameSource = nullptr;
 }
 
 }  // namespace

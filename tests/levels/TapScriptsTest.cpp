@@ -173,7 +173,7 @@ struct MoneyMode {
   ~MoneyMode() {
     sdk::bridge::proxy::DefaultProxy::SetTestJson(saved);
     sdk::SdkAb::UpdateAllowGameFun();
-    KorvelLevelScript_15::FirstSelectGame = nullptr;
+    FirstSelectGameSource = nullptr;
   }
 };
 
@@ -201,7 +201,7 @@ TEST(TapCard, TheAnswerFollowsMoneyModeAndTheChosenGame) {
     SCOPED_TRACE(std::string(row.money ? "money" : "no money") + (row.chosen ? ", FF chosen" : ", none chosen"));
     KitStage k(15);
     MoneyMode mode(row.money);
-    if (row.chosen) KorvelLevelScript_15::FirstSelectGame = [] { return RedeemGameType::FF; };
+    if (row.chosen) FirstSelectGameSource = [] { return RedeemGameType::FF; };
     Reload(k, 15);  // the script reads both when it starts
     EXPECT_EQ(k.Get<engine::SpriteRenderer>("BigCard")->spriteName, row.bigCard);
     for (const char* card : {"ML", "FF", "RB", "LOL", "PM", "BS", "LM", "CC", "CD"}) {
