@@ -11,7 +11,6 @@
 //   [SECTION] Shell game   KorvelLevelScript_10
 //   [SECTION] Counting     KorvelLevelScript_11
 
-#include <functional>
 #include <string>
 #include <vector>
 
