@@ -18,9 +18,7 @@ namespace {
 
 bool DialogOpen() { return Orvane::SDialogManager::instance().hasAnyDialog(); }
 
-void Verdict(bool check, float holdTime = 0.f) {
-  if (GameControllers* gc = GameControllers::Instance) gc->EffectCheck(check, Vector2::zero(), true, holdTime);
-}
+using levelkit::Verdict;
 
 GameObject* Child(GameObject* go, int index) {
   return go != nullptr && index >= 0 && index < go->childCount() ? go->GetChild(index) : nullptr;

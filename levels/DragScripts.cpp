@@ -13,9 +13,7 @@ using Orvane::tw;
 
 namespace {
 
-void Verdict(bool check) {
-  if (GameControllers* gc = GameControllers::Instance) gc->EffectCheck(check, Vector2::zero(), true, 0.f);
-}
+using levelkit::Verdict;
 
 void Show(const engine::Ref<engine::GameObject>& obj, bool active) {
   if (engine::GameObject* go = obj.get()) go->SetActive(active);

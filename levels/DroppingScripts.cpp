@@ -12,11 +12,8 @@ using engine::Vector3;
 
 namespace {
 
-// The controller, or nullptr once the level is solved (every frame step stops then).
-GameControllers* Playing() {
-  GameControllers* gc = GameControllers::Instance;
-  return gc != nullptr && !gc->_checkComplete ? gc : nullptr;
-}
+// Every frame step stops once the level is solved.
+GameControllers* Playing() { return levelkit::OpenController(); }
 
 void Right(GameControllers& gc) { gc.EffectCheck(true, Vector2::zero(), true, 0.f); }
 

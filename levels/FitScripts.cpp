@@ -17,9 +17,7 @@ using engine::Vector3;
 
 namespace {
 
-void Right() {
-  if (GameControllers* gc = GameControllers::Instance) gc->EffectCheck(true, Vector2::zero(), true, 0.f);
-}
+void Right() { levelkit::Verdict(true); }
 
 void Show(const engine::Ref<GameObject>& obj, bool on) {
   if (GameObject* go = obj.get()) go->SetActive(on);

@@ -16,11 +16,8 @@ using engine::Vector3;
 
 namespace {
 
-// The controller while the level is still open; nullptr once it is complete (or absent).
-GameControllers* Playing() {
-  GameControllers* gc = GameControllers::Instance;
-  return gc != nullptr && !gc->_checkComplete ? gc : nullptr;
-}
+// Every frame step stops once the level is solved.
+GameControllers* Playing() { return levelkit::OpenController(); }
 
 void Right(GameControllers* gc, Vector2 at = Vector2::zero()) { gc->EffectCheck(true, at, true, 0.f); }
 void Wrong(GameControllers* gc, Vector2 at = Vector2::zero()) { gc->EffectCheck(false, at, true, 0.f); }
@@ -39,11 +36,7 @@ engine::GameObject* PickedAs(const GameControllers& gc, const engine::Ref<engine
   return picked != nullptr && own != nullptr && picked->name() == own->name() ? picked : nullptr;
 }
 
-Vector2 ScreenOf(Vector2 world) {
-  engine::Camera* cam = engine::Camera::main();
-  if (cam == nullptr) return Vector2::zero();
-  return Vector2(cam->WorldToScreenPoint(Vector3(world.x, world.y, 0.f)));
-}
+using levelkit::ScreenOf;
 
 // An overlay element at a screen point, in its canvas's units.
 void PlaceOnScreen(engine::Text& label, Vector2 screen) {

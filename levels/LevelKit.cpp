@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "levels/GameControllers.h"
 
@@ -35,6 +36,21 @@ std::optional<int> ParseNameNumber(std::string_view name, std::string_view who) 
     return std::nullopt;
   }
   return value;
+}
+
+GameControllers* OpenController() {
+  GameControllers* gc = GameControllers::Instance;
+  return gc != nullptr && !gc->_checkComplete ? gc : nullptr;
+}
+
+void Verdict(bool right, float holdTime) {
+  if (GameControllers* gc = GameControllers::Instance) gc->EffectCheck(right, engine::Vector2::zero(), true, holdTime);
+}
+
+engine::Vector2 ScreenOf(engine::Vector2 world) {
+  engine::Camera* cam = engine::Camera::main();
+  if (cam == nullptr) return engine::Vector2::zero();
+  return engine::Vector2(cam->WorldToScreenPoint(engine::Vector3(world.x, world.y, 0.f)));
 }
 
 }  // namespace levelkit

@@ -15,6 +15,8 @@
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 
+class GameControllers;
+
 namespace levelkit {
 
 // The running engine's input.
@@ -47,5 +49,16 @@ void RequireList(std::vector<std::string>& problems, const char* name, const L& 
     if (list[i].get() == nullptr) problems.push_back(std::string(name) + "[" + std::to_string(i) + "]: empty entry");
   }
 }
+
+// The in-level controller while the level is still open; nullptr once it is solved (or when
+// there is none), so a frame step can stop with one test.
+GameControllers* OpenController();
+
+// A verdict for the level, given to the controller when there is one; `holdTime` seconds
+// pass between a right verdict and the completion.
+void Verdict(bool right, float holdTime = 0.f);
+
+// The screen pixel of a world point through the main camera; zero without a camera.
+engine::Vector2 ScreenOf(engine::Vector2 world);
 
 }  // namespace levelkit

@@ -15,17 +15,13 @@ using engine::Vector3;
 
 namespace {
 
-// The controller when it exists and the level is still open; null otherwise.
-GameControllers* OpenController() {
-  GameControllers* gc = GameControllers::Instance;
-  return gc != nullptr && !gc->_checkComplete ? gc : nullptr;
-}
+using levelkit::OpenController;
 
 Vector2 WorldOf(const engine::GameObject& go) { return Vector2(go.transform().position()); }
 
 void PlaceAt(engine::GameObject& go, Vector2 at) { go.transform().SetPosition(Vector3(at.x, at.y, 0.f)); }
 
-void Right() { GameControllers::Instance->EffectCheck(true, Vector2::zero(), true, 0.f); }
+void Right() { levelkit::Verdict(true); }
 
 }  // namespace
 

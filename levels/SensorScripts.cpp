@@ -29,9 +29,7 @@ void RegisterSensorScripts() {
 
 namespace {
 
-void Verdict(bool right) {
-  if (GameControllers::Instance != nullptr) GameControllers::Instance->EffectCheck(right, Vector2::zero(), true, 0.f);
-}
+using levelkit::Verdict;
 
 Vector2 Pos(const engine::GameObject* go) { return go != nullptr ? Vector2(go->transform().position()) : Vector2(); }
 

@@ -41,9 +41,7 @@ void SetTouchHandler(GameObject* obj, std::function<void(GameObject*)> handler) 
   if (SingleTouchElement* tap = TapOf(obj)) tap->touchCallback = std::move(handler);
 }
 
-void Verdict(bool right) {
-  if (GameControllers* gc = GameControllers::Instance) gc->EffectCheck(right, Vector2::zero(), true, 0.f);
-}
+using levelkit::Verdict;
 
 void VerdictAt(bool right, GameObject* at) {
   GameControllers* gc = GameControllers::Instance;
@@ -430,12 +428,6 @@ void KorvelLevelScript_10::LinkTemplatePaths(GameObject&, std::vector<std::strin
 
 namespace {
 
-Vector2 ScreenOf(Vector3 world) {
-  engine::Camera* cam = engine::Camera::main();
-  if (cam == nullptr) return Vector2::zero();
-  const Vector3 s = cam->WorldToScreenPoint(world);
-  return Vector2(s.x, s.y);
-}
 
 engine::Text* CountLabel() {
   UiControllers* ui = UiControllers::Instance;
@@ -447,7 +439,7 @@ engine::Text* CountLabel() {
 // Left of the picture, where the overlay shows its counter.
 Vector2 LabelPointBeside(GameObject* picture) {
   Vector3 p = picture->transform().position();
-  return ScreenOf(Vector3(p.x + KorvelLevelScript_11::kLabelOffsetX, p.y, p.z));
+  return levelkit::ScreenOf(Vector2(p.x + KorvelLevelScript_11::kLabelOffsetX, p.y));
 }
 
 void ShowCount(engine::TextMesh* mesh, int count) {
