@@ -172,7 +172,7 @@ void LevelScript_8::Wake() {
   if (engine::GameObject* owl = _owl.get()) {
     if (auto* sr = owl->GetComponent<engine::SpriteRenderer>()) sr->SetSprite(_spriteWake);
   }
-  GameControllers::Instance->EffectCheck(true, Vector2::zero(), true, kWakeHold);
+  levelkit::Verdict(true, kWakeHold);
 }
 
 void LevelScript_8::MoveSun(bool alongX, float to) {
