@@ -28,7 +28,7 @@ void SpriteCatalogue::EnsureLoaded() {
       if (!entry.is_object()) throw std::invalid_argument("an entry is an object {size, color}");
       if (entry.contains("size")) entry.at("size").get_to(s.size);
       if (entry.contains("color")) entry.at("color").get_to(s.color);
-      if (entry.contains("label")) entry.at("label").get_to(s.label);
+      if (entry.contains("label")) s.label = entry.at("label").get<std::string>();
       if (!(s.size.x >= 0.f && s.size.y >= 0.f)) {
         throw std::invalid_argument("the size must be >= 0 on both axes");
       }
@@ -47,13 +47,13 @@ const Sprite* SpriteCatalogue::Find(std::string_view name) {
 }
 
 Sprite SpriteCatalogue::Get(std::string_view name) {
-  if (name.empty()) return Sprite{"", Vector2{0.f, 0.f}, Color::white(), ""};
+  if (name.empty()) return Sprite{"", Vector2{0.f, 0.f}, Color::white(), std::nullopt};
   if (const Sprite* s = Find(name)) return *s;
   if (reportedMissing_.insert(std::string(name)).second) {
     Log::Warning("sprites.json: no sprite \"" + std::string(name) +
                  "\"; drawn with the default size 1 x 1");
   }
-  return Sprite{std::string(name), kDefaultSize, Color::white(), ""};
+  return Sprite{std::string(name), kDefaultSize, Color::white(), std::nullopt};
 }
 
 void SpriteCatalogue::Add(Sprite sprite) {

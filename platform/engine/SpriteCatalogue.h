@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,8 @@ struct Sprite {
   std::string name;
   Vector2 size{1.f, 1.f};  // world units at scale 1
   Color color;
-  std::string label;  // what a box drawing of it says; empty: the name
+  // What a box drawing of it says: the name when unset, nothing when empty (plain shapes).
+  std::optional<std::string> label;
 };
 
 class SpriteCatalogue {

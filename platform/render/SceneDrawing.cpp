@@ -105,7 +105,7 @@ void DrawSprite(const engine::SpriteRenderer& sr, const Affine& world, Painter& 
   // The name stays upright and unstretched whatever the object's rotation and scale.
   const ui::Rect box = Bounds(m, {-w / 2.f, -h / 2.f, w, h});
   BoxCaption(p, Affine::Translate(box.x + box.width / 2.f, box.y + box.height / 2.f), box.width, box.height,
-             sprite.label.empty() ? sprite.name : sprite.label, fill);
+             sprite.label.value_or(sprite.name), fill);
 }
 
 void DrawTextMesh(const engine::TextMesh& tm, const Affine& world, Painter& p) {

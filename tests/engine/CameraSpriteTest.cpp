@@ -85,6 +85,7 @@ TEST_F(CameraSpriteTest, SpritesComeFromTheCatalogueWithBoundsInWorldUnits) {
   bt_test::ScratchDir dir;
   std::ofstream(dir.path() / "sprites.json") << R"({
     "Carrot": {"size": [0.5, 2], "color": "#FF800080", "label": "Root"},
+    "Plain": {"label": ""},
     "Broken": {"size": "big"},
     "Negative": {"size": [-1, 1]}
   })";
@@ -96,11 +97,12 @@ TEST_F(CameraSpriteTest, SpritesComeFromTheCatalogueWithBoundsInWorldUnits) {
   GameObject* go = GameObject::Create("carrot");
   auto* sr = go->AddComponent<engine::SpriteRenderer>();
   sr->SetSprite("Carrot");
-  EXPECT_EQ(engine::SpriteCatalogue::Current().size(), 1u);
+  EXPECT_EQ(engine::SpriteCatalogue::Current().size(), 2u);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "sprites.json: Broken:"));
   ExpectLogged(engine::LogLevel::Error, "sprites.json: Negative:");
   EXPECT_EQ(sr->sprite().color, (engine::Color{1.f, 128 / 255.f, 0.f, 128 / 255.f}));
   EXPECT_EQ(sr->sprite().label, "Root");
+  EXPECT_EQ(engine::SpriteCatalogue::Current().Get("Plain").label, "") << "drawn without a caption";
 
   go->transform().SetPosition({1, 2, 3});
   go->transform().SetLocalScale({2, 1, 1});
