@@ -11,7 +11,6 @@
 #include "game/GamePresenter.h"
 #include "levels/ChoiceScripts.h"
 #include "support/KitStage.h"
-#include "support/LevelSolvers.h"
 
 namespace {
 
@@ -296,21 +295,5 @@ TEST(ChoiceTree, AMovedTreeLeavesAtOnce) {
   k.game.Run(0.1f);
   EXPECT_NEAR(k.World("Tree").x, movedX + KorvelLevelScript_38::kTreeTravel * MainScene::kLevelScale, 0.05f);
 }
-
-// [SECTION] The play order's solvers
-
-class ChoiceSolver : public testing::TestWithParam<int> {};
-
-TEST_P(ChoiceSolver, SolvesItsTemplate) {
-  KitStage k(GetParam());
-  const auto& solvers = testsupport::LevelSolvers();
-  ASSERT_TRUE(solvers.contains(GetParam()));
-  testsupport::LevelRun run(k.game);
-  solvers.at(GetParam())(run);
-  EXPECT_TRUE(k.solved());
-  EXPECT_FALSE(k.wrong());
-}
-
-INSTANTIATE_TEST_SUITE_P(Templates, ChoiceSolver, testing::Values(18, 19, 23, 26, 28, 38));
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "framework/tw.h"
 #include "levels/DragScripts.h"
 #include "support/KitStage.h"
-#include "support/LevelSolvers.h"
 
 namespace {
 
@@ -240,21 +239,6 @@ TEST_P(DragPig, OnlyAFallOfMoreThanThreeBreaksIt) {
 INSTANTIATE_TEST_SUITE_P(Drops, DragPig, ::testing::Values(PigDrop{3.5f, true}, PigDrop{2.f, false}),
                          [](const auto& info) { return info.param.breaks ? "FromHigh" : "FromLow"; });
 
-// [SECTION] Solvers of the play order
-
-class DragSolver : public ::testing::TestWithParam<int> {};
-
-TEST_P(DragSolver, SolvesItsTemplate) {
-  KitStage k(GetParam());
-  const auto solver = testsupport::LevelSolvers().find(GetParam());
-  ASSERT_NE(solver, testsupport::LevelSolvers().end());
-  testsupport::LevelRun run(k.game);
-  solver->second(run);
-  EXPECT_TRUE(k.solved());
-  EXPECT_FALSE(k.wrong());
-}
-
-INSTANTIATE_TEST_SUITE_P(Templates, DragSolver, ::testing::Values(14, 20, 21, 25, 27, 30));
 
 // [SECTION] Life cycle and load checks
 

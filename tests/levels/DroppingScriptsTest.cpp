@@ -14,7 +14,6 @@
 #include "levels/DroppingScripts.h"
 #include "levels/UiControllers.h"
 #include "support/KitStage.h"
-#include "support/LevelSolvers.h"
 
 namespace {
 
@@ -340,19 +339,7 @@ TEST(LevelScript44, TheAppleIsTheAnswerOnlyOnceTheBlindIsMovedAside) {
   EXPECT_FALSE(b.k.wrong());
 }
 
-// [SECTION] Solvers and load-time checks
-
-TEST(DroppingScripts, EachTemplateIsSolvedByItsSolverWithoutAWrongAnswer) {
-  for (int id : {224, 223, 228, 233, 237, 244}) {
-    SCOPED_TRACE(id);
-    KitStage k(id);
-    testsupport::LevelRun run(k.game);
-    ASSERT_TRUE(testsupport::LevelSolvers().contains(id));
-    testsupport::LevelSolvers().at(id)(run);
-    EXPECT_TRUE(k.solved());
-    EXPECT_FALSE(k.wrong());
-  }
-}
+// [SECTION] Load-time checks
 
 TEST(DroppingScripts, MissingReferencesFailTheLoad) {
   RoadStage game;

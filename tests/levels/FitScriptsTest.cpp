@@ -11,7 +11,6 @@
 #include "engine/Collider2D.h"
 #include "levels/FitScripts.h"
 #include "support/KitStage.h"
-#include "support/LevelSolvers.h"
 
 namespace {
 
@@ -258,23 +257,6 @@ TEST(FitTeardown, TheTravellingMatchGivesNoVerdictOnceGone) {
   k.game.Run(2.f);
   EXPECT_FALSE(k.solved());
 }
-
-// [SECTION] The play order's solvers
-
-// Each template is solved by the solver the whole play order uses. One process per id: the
-// tween frame hook belongs to the first engine a process starts.
-class FitSolver : public testing::TestWithParam<int> {};
-
-TEST_P(FitSolver, SolvesItsTemplate) {
-  KitStage k(GetParam());
-  testsupport::LevelRun run(k.game);
-  const auto solver = testsupport::LevelSolvers().find(GetParam());
-  ASSERT_NE(solver, testsupport::LevelSolvers().end());
-  solver->second(run);
-  EXPECT_TRUE(k.solved());
-}
-
-INSTANTIATE_TEST_SUITE_P(Templates, FitSolver, testing::Values(35, 36, 37, 39, 90, 93));
 
 // [SECTION] Authored references
 

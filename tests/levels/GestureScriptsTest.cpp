@@ -17,7 +17,6 @@
 #include "levels/TapElements.h"
 #include "levels/UiControllers.h"
 #include "support/KitStage.h"
-#include "support/LevelSolvers.h"
 
 namespace {
 
@@ -417,20 +416,6 @@ TEST(GestureColourTaps, AWrongTapStartsTheCountsOverAndTheLabelIsRemovedAfterThe
   ASSERT_NE(t.s->_txt_2.get(), nullptr);
   t.k.game.Run(0.6f);
   EXPECT_EQ(t.s->_txt_2.get(), nullptr);
-}
-
-// [SECTION] Play order
-
-TEST(GestureSolvers, EachTemplatesSolverSolvesIt) {
-  for (int id : {214, 219, 225, 231, 235, 239, 242, 249, 252, 253}) {
-    KitStage k(id);
-    const auto solver = testsupport::LevelSolvers().find(id);
-    ASSERT_NE(solver, testsupport::LevelSolvers().end()) << id;
-    testsupport::LevelRun run(k.game);
-    solver->second(run);
-    EXPECT_TRUE(k.solved()) << id;
-    EXPECT_FALSE(k.wrong()) << id;
-  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // solver, through the reward dialog, and what comes after the last authored position.
 #include <cstdio>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "levels/TapScripts.h"
+#include "support/KitStage.h"
 #include "support/LevelSolvers.h"
 
 namespace {
@@ -88,5 +91,30 @@ TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
   EXPECT_NE(MainScene::Instance->levelObj.get(), nullptr);
   FirstSelectGameSource = nullptr;
 }
+
+// Each solver on its own template, freshly loaded: a fault shows here by template, before the
+// whole order runs into it.
+class EachSolver : public testing::TestWithParam<int> {};
+
+TEST_P(EachSolver, SolvesItsTemplateWithoutAWrongAnswer) {
+  const int id = GetParam();
+  FirstSelectGameSource = [] { return RedeemGameType::ML; };  // as in the order run
+  testsupport::KitStage k(id);
+  LevelRun run(k.game);
+  LevelSolvers().at(id)(run);
+  for (int f = 0; f < 5 * 60 && !k.solved(); ++f) k.game.Frames(1);
+  EXPECT_TRUE(k.solved()) << "template " << id;
+  EXPECT_FALSE(k.wrong()) << "template " << id;
+  FirstSelectGameSource = nullptr;
+}
+
+std::vector<int> SolverIds() {
+  std::vector<int> ids;
+  for (const auto& [id, solver] : LevelSolvers()) ids.push_back(id);
+  return ids;
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, EachSolver, testing::ValuesIn(SolverIds()),
+                         [](const testing::TestParamInfo<int>& info) { return "Template" + std::to_string(info.param); });
 
 }  // namespace

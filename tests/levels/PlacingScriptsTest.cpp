@@ -11,7 +11,6 @@
 #include "levels/AnswerManagers.h"
 #include "levels/PlacingScripts.h"
 #include "support/KitStage.h"
-#include "support/LevelSolvers.h"
 
 namespace {
 
@@ -294,21 +293,6 @@ TEST(PlacingSettle, AReleaseAtExactlyTheMaxDistanceCounts) {
     script->_maxDistance = exact ? d : std::nextafter(d, 0.f);
     TapNothing(k);
     EXPECT_EQ(script->_isDone, exact);
-  }
-}
-
-// [SECTION] Solvers of the play order
-
-TEST(PlacingTemplates, EachTemplateIsSolvedByItsSolver) {
-  for (int id : {202, 203, 205, 208, 211, 216, 217}) {
-    KitStage k(id);
-    const auto solver = testsupport::LevelSolvers().find(id);
-    ASSERT_NE(solver, testsupport::LevelSolvers().end()) << id;
-    testsupport::LevelRun run(k.game);
-    solver->second(run);
-    for (int f = 0; f < 5 * 60 && !k.solved(); ++f) k.game.Frames(1);
-    EXPECT_TRUE(k.solved()) << "template " << id;
-    EXPECT_FALSE(k.wrong()) << "template " << id;
   }
 }
 

@@ -11,7 +11,6 @@
 #include "engine/SpriteRenderer.h"
 #include "levels/SensorScripts.h"
 #include "support/KitStage.h"
-#include "support/LevelSolvers.h"
 
 namespace {
 
@@ -356,20 +355,6 @@ TEST(SensorSteer, RightThenDownReachesTheGoal) {
 }
 
 // [SECTION] Load checks
-
-// The play order solves these templates through the shared solvers: each must work on its own.
-TEST(SensorTemplates, TheSharedSolverSolvesEachTemplate) {
-  for (int id : {254, 257, 258, 259, 268, 274, 275, 278, 279}) {
-    KitStage k(id);
-    const auto solver = testsupport::LevelSolvers().find(id);
-    ASSERT_NE(solver, testsupport::LevelSolvers().end()) << id;
-    testsupport::LevelRun run(k.game);
-    solver->second(run);
-    for (int f = 0; f < 5 * 60 && !k.solved(); ++f) k.game.Frames(1);
-    EXPECT_TRUE(k.solved()) << "template " << id;
-    EXPECT_FALSE(k.wrong()) << "template " << id;
-  }
-}
 
 TEST(SensorTemplates, BadReferencesFailTheLoadByName) {
   struct Case {

@@ -17,7 +17,6 @@
 #include "sdk/DefaultProxy.h"
 #include "sdk/SdkAb.h"
 #include "support/KitStage.h"
-#include "support/LevelSolvers.h"
 
 namespace {
 
@@ -393,24 +392,5 @@ TEST(TapScriptsLoad, MissingOrWrongReferencesFailTheLoadWithTheField) {
     EXPECT_TRUE(k.log.Contains(engine::LogLevel::Error, row.message));
   }
 }
-
-// [SECTION] Solvers for the play order
-
-class TapScriptsSolvers : public ::testing::TestWithParam<int> {};
-
-TEST_P(TapScriptsSolvers, TheTemplatesSolverSolvesIt) {
-  const int id = GetParam();
-  KitStage k(id);
-  MoneyMode mode(false);  // the card level's answer is then fixed
-  if (id == 15) Reload(k, id);
-  const auto solver = testsupport::LevelSolvers().find(id);
-  ASSERT_NE(solver, testsupport::LevelSolvers().end());
-  testsupport::LevelRun run(k.game);
-  solver->second(run);
-  k.game.Run(1.f);
-  EXPECT_TRUE(k.solved());
-}
-
-INSTANTIATE_TEST_SUITE_P(Templates, TapScriptsSolvers, ::testing::Values(4, 5, 7, 10, 11, 15, 33));
 
 }  // namespace
