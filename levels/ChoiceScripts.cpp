@@ -220,13 +220,13 @@ void KorvelLevelScript_26::Reset() {
 
 void KorvelLevelScript_26::Add() {
   if (DialogOpen()) return;
-  curNum = NumberSpinner::Added(curNum, kTop);
+  curNum = levelkit::NumberSpinner::Added(curNum, kTop);
   Show();
 }
 
 void KorvelLevelScript_26::Dec() {
   if (DialogOpen()) return;
-  curNum = NumberSpinner::Decreased(curNum, kTop);
+  curNum = levelkit::NumberSpinner::Decreased(curNum, kTop);
   Show();
 }
 
@@ -286,13 +286,13 @@ void KorvelLevelScript_28::Reset() {
 
 void KorvelLevelScript_28::Add() {
   if (DialogOpen()) return;
-  curNum = NumberSpinner::Added(curNum, kTop);
+  curNum = levelkit::NumberSpinner::Added(curNum, kTop);
   SetText(numText, curNum);
 }
 
 void KorvelLevelScript_28::Dec() {
   if (DialogOpen()) return;
-  curNum = NumberSpinner::Decreased(curNum, kTop);
+  curNum = levelkit::NumberSpinner::Decreased(curNum, kTop);
   SetText(numText, curNum);
 }
 
@@ -321,13 +321,13 @@ void KorvelLevelScript_38::Reset() {
 
 void KorvelLevelScript_38::Add() {
   if (DialogOpen() || !canTouch) return;
-  curNum = NumberSpinner::Added(curNum, kTop);
+  curNum = levelkit::NumberSpinner::Added(curNum, kTop);
   SetText(numText, curNum);
 }
 
 void KorvelLevelScript_38::Dec() {
   if (DialogOpen() || !canTouch) return;
-  curNum = NumberSpinner::Decreased(curNum, kTop);
+  curNum = levelkit::NumberSpinner::Decreased(curNum, kTop);
   SetText(numText, curNum);
 }
 

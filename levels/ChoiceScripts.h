@@ -111,11 +111,6 @@ class KorvelLevelScript_19 : public engine::Behaviour, public engine::TemplateLi
 // A number shown in a legacy-UI text, stepped by Add and Dec between 0 and a top value and
 // confirmed by Enter; templates bind the three to buttons. Dec turns 1 and 0 into the top.
 
-struct NumberSpinner {
-  static int Added(int cur, int top) { return cur + 1 > top ? 0 : cur + 1; }
-  static int Decreased(int cur, int top) { return cur - 1 < 1 ? top : cur - 1; }
-};
-
 // Answer 4; a wrong answer locks the buttons, pops the blocks and starts over after 1 s.
 class KorvelLevelScript_26 : public engine::Behaviour, public engine::TemplateLinked {
  public:

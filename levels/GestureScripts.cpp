@@ -178,16 +178,13 @@ void LevelScript_25::Reset() {
 
 void LevelScript_25::Add() {
   if (Orvane::SDialogManager::instance().hasAnyDialog()) return;
-  curNum += 1;
-  if (curNum > 9) curNum = 0;
+  curNum = levelkit::NumberSpinner::Added(curNum, 9);
   Show();
 }
 
 void LevelScript_25::Dec() {
   if (Orvane::SDialogManager::instance().hasAnyDialog()) return;
-  // 0 is skipped going down: it comes back only from 9 upwards or by a reset.
-  curNum -= 1;
-  if (curNum < 1) curNum = 9;
+  curNum = levelkit::NumberSpinner::Decreased(curNum, 9);
   Show();
 }
 

@@ -50,6 +50,13 @@ void RequireList(std::vector<std::string>& problems, const char* name, const L& 
   }
 }
 
+// The number spinners of the levels count 0..top: up wraps past the top to 0, down skips 0
+// (1 and 0 both go to the top), so 0 comes back only from above or by a reset.
+struct NumberSpinner {
+  static int Added(int cur, int top) { return cur + 1 > top ? 0 : cur + 1; }
+  static int Decreased(int cur, int top) { return cur - 1 < 1 ? top : cur - 1; }
+};
+
 // The in-level controller while the level is still open; nullptr once it is solved (or when
 // there is none), so a frame step can stop with one test.
 GameControllers* OpenController();

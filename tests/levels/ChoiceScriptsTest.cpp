@@ -10,6 +10,7 @@
 #include "framework/tw.h"
 #include "game/GamePresenter.h"
 #include "levels/ChoiceScripts.h"
+#include "levels/LevelKit.h"
 #include "support/KitStage.h"
 
 namespace {
@@ -203,11 +204,11 @@ struct Spinner : KitStage {
 };
 
 TEST(ChoiceSpinner, StepsWrapAtTheTopValue) {
-  EXPECT_EQ(NumberSpinner::Added(9, 9), 0);
-  EXPECT_EQ(NumberSpinner::Added(3, 9), 4);
-  EXPECT_EQ(NumberSpinner::Decreased(2, 10), 1);
-  EXPECT_EQ(NumberSpinner::Decreased(1, 10), 10);
-  EXPECT_EQ(NumberSpinner::Decreased(0, 9), 9);
+  EXPECT_EQ(levelkit::NumberSpinner::Added(9, 9), 0);
+  EXPECT_EQ(levelkit::NumberSpinner::Added(3, 9), 4);
+  EXPECT_EQ(levelkit::NumberSpinner::Decreased(2, 10), 1);
+  EXPECT_EQ(levelkit::NumberSpinner::Decreased(1, 10), 10);
+  EXPECT_EQ(levelkit::NumberSpinner::Decreased(0, 9), 9);
 }
 
 TEST(ChoiceSpinner, SumOfFourIsRightAndEveryBlockShowsIt) {
