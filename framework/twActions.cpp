@@ -46,6 +46,22 @@ tween::Tween All(tween::Tween t, const tw::TWAction& a, T* target) {
 tween::Vec3 V3(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
 engine::Vector3 E3(const tween::Vec3& v) { return {v.x, v.y, v.z}; }
 
+// A UI object's position with its z, read and written through its handle (nothing once gone).
+auto UiPositionGetter(const UiRef& ref) {
+  return [ref]() -> tween::Vec3 {
+    ui::Object* o = ref.get();
+    return o ? tween::Vec3{o->x(), o->y(), o->z()} : tween::Vec3{};
+  };
+}
+auto UiPositionSetter(const UiRef& ref) {
+  return [ref](tween::Vec3 v) {
+    if (ui::Object* o = ref.get()) {
+      o->SetPosition(v.x, v.y);
+      o->SetZ(v.z);
+    }
+  };
+}
+
 // A tween of one number property of a UI object.
 tween::Tween ObjectFloat(ui::Object* target, float (ui::Object::*get)() const, void (ui::Object::*set)(float),
                          float end, float duration) {
@@ -174,16 +190,7 @@ tween::Tween tw::TWRemoveSelf::ApplyTween(engine::Transform* target) {
 tween::Tween tw::TWMoveTo::ApplyTween(ui::Object* target) {
   UiRef ref(target);
   tween::Tween t = Tweens().To<tween::Vec3>(
-      [ref]() -> tween::Vec3 {
-        ui::Object* o = ref.get();
-        return o ? tween::Vec3{o->x(), o->y(), o->z()} : tween::Vec3{};
-      },
-      [ref](tween::Vec3 v) {
-        if (ui::Object* o = ref.get()) {
-          o->SetPosition(v.x, v.y);
-          o->SetZ(v.z);
-        }
-      },
+      UiPositionGetter(ref), UiPositionSetter(ref),
       V3(_position), _duration);
   t.SetRelative(relative());
   return All(t, *this, target);
@@ -218,16 +225,7 @@ tween::Axis LibraryAxis(tw::Axis a) {
 tween::Tween tw::TWMoveAxisTo::ApplyTween(ui::Object* target) {
   UiRef ref(target);
   tween::Tween t = Tweens().To<tween::Vec3>(
-      [ref]() -> tween::Vec3 {
-        ui::Object* o = ref.get();
-        return o ? tween::Vec3{o->x(), o->y(), o->z()} : tween::Vec3{};
-      },
-      [ref](tween::Vec3 v) {
-        if (ui::Object* o = ref.get()) {
-          o->SetPosition(v.x, v.y);
-          o->SetZ(v.z);
-        }
-      },
+      UiPositionGetter(ref), UiPositionSetter(ref),
       End(), _duration);
   t.SetRelative(relative()).SetAxis(LibraryAxis(_axis));
   return All(t, *this, target);
@@ -335,10 +333,7 @@ tween::ShakeOptions ShakeOf(const tw::TWShake& a, bool ignoreZ) {
 tween::Tween tw::TWShake::ApplyTween(ui::Object* target) {
   UiRef ref(target);
   tween::Tween t = Tweens().Shake(
-      [ref]() -> tween::Vec3 {
-        ui::Object* o = ref.get();
-        return o ? tween::Vec3{o->x(), o->y(), o->z()} : tween::Vec3{};
-      },
+      UiPositionGetter(ref),
       [ref](tween::Vec3 v) {
         if (ui::Object* o = ref.get()) o->SetPosition(v.x, v.y);
       },
@@ -414,16 +409,7 @@ std::vector<tween::Vec3> Waypoints(const std::vector<engine::Vector3>& path) {
 tween::Tween tw::TWPath::ApplyTween(ui::Object* target) {
   UiRef ref(target);
   tween::Tween t = Tweens().Path(
-      [ref]() -> tween::Vec3 {
-        ui::Object* o = ref.get();
-        return o ? tween::Vec3{o->x(), o->y(), o->z()} : tween::Vec3{};
-      },
-      [ref](tween::Vec3 v) {
-        if (ui::Object* o = ref.get()) {
-          o->SetPosition(v.x, v.y);
-          o->SetZ(v.z);
-        }
-      },
+      UiPositionGetter(ref), UiPositionSetter(ref),
       Waypoints(_path), _duration, _pathType, _resolution);
   return All(t, *this, target);
 }

@@ -256,75 +256,55 @@ void SetChildIcon(Component* c, std::string_view url) {
 }
 Color ChildColor(const Component* c) {
   if (auto* tf = c->GetChild<TextField>("title")) return tf->color();
-  if (auto* l = c->GetChild<Label>("title")) return l->titleColor();
-  if (auto* b = c->GetChild<Button>("title")) return b->titleColor();
+  if (auto* t = c->GetChild<TitledComponent>("title")) return t->titleColor();
   return Color::Black();
 }
 void SetChildColor(Component* c, Color col) {
   if (auto* tf = c->GetChild<TextField>("title")) tf->SetColor(col);
-  if (auto* l = c->GetChild<Label>("title")) l->SetTitleColor(col);
-  if (auto* b = c->GetChild<Button>("title")) b->SetTitleColor(col);
+  if (auto* t = c->GetChild<TitledComponent>("title")) t->SetTitleColor(col);
 }
 float ChildFontSize(const Component* c) {
   if (auto* tf = c->GetChild<TextField>("title")) return tf->textFormat().size;
-  if (auto* l = c->GetChild<Label>("title")) return l->titleFontSize();
-  if (auto* b = c->GetChild<Button>("title")) return b->titleFontSize();
+  if (auto* t = c->GetChild<TitledComponent>("title")) return t->titleFontSize();
   return 0.f;
 }
 void SetChildFontSize(Component* c, float size) {
   if (auto* tf = c->GetChild<TextField>("title")) tf->SetFontSize(size);
-  if (auto* l = c->GetChild<Label>("title")) l->SetTitleFontSize(size);
-  if (auto* b = c->GetChild<Button>("title")) b->SetTitleFontSize(size);
+  if (auto* t = c->GetChild<TitledComponent>("title")) t->SetTitleFontSize(size);
 }
 
-// An authored title or icon on the "title"/"icon" children becomes the owner's own, unless
-// the owner set its own before construction, which then goes to the children.
-void AdoptTitleAndIcon(Component* self, std::string& title, std::string& icon) {
-  if (title.empty()) {
-    if (Object* t = self->GetChild("title")) title = t->text();
-  } else {
-    SetChildText(self, title);
-  }
-  if (icon.empty()) {
-    if (Object* i = self->GetChild("icon")) icon = i->icon();
-  } else {
-    SetChildIcon(self, icon);
-  }
-}
 }  // namespace
 
-void Label::SetText(std::string_view t) {
+void TitledComponent::SetText(std::string_view t) {
   title_ = std::string(t);
   SetChildText(this, t);
 }
-void Label::SetIcon(std::string_view url) {
+void TitledComponent::SetIcon(std::string_view url) {
   icon_ = std::string(url);
   SetChildIcon(this, url);
 }
-Color Label::titleColor() const { return ChildColor(this); }
-void Label::SetTitleColor(Color c) { SetChildColor(this, c); }
-float Label::titleFontSize() const { return ChildFontSize(this); }
-void Label::SetTitleFontSize(float size) { SetChildFontSize(this, size); }
+Color TitledComponent::titleColor() const { return ChildColor(this); }
+void TitledComponent::SetTitleColor(Color c) { SetChildColor(this, c); }
+float TitledComponent::titleFontSize() const { return ChildFontSize(this); }
+void TitledComponent::SetTitleFontSize(float size) { SetChildFontSize(this, size); }
 
-void Label::OnConstruct() { AdoptTitleAndIcon(this, title_, icon_); }
+void TitledComponent::AdoptTitleAndIcon() {
+  if (title_.empty()) {
+    if (Object* t = GetChild("title")) title_ = t->text();
+  } else {
+    SetChildText(this, title_);
+  }
+  if (icon_.empty()) {
+    if (Object* i = GetChild("icon")) icon_ = i->icon();
+  } else {
+    SetChildIcon(this, icon_);
+  }
+}
 
 Button::Button() = default;
 
-void Button::SetText(std::string_view t) {
-  title_ = std::string(t);
-  SetChildText(this, t);
-}
-void Button::SetIcon(std::string_view url) {
-  icon_ = std::string(url);
-  SetChildIcon(this, url);
-}
-Color Button::titleColor() const { return ChildColor(this); }
-void Button::SetTitleColor(Color c) { SetChildColor(this, c); }
-float Button::titleFontSize() const { return ChildFontSize(this); }
-void Button::SetTitleFontSize(float size) { SetChildFontSize(this, size); }
-
 void Button::OnConstruct() {
-  AdoptTitleAndIcon(this, title_, icon_);
+  AdoptTitleAndIcon();
   ApplyState();
 }
 

@@ -222,10 +222,10 @@ class Loader3D : public Object {
 
 // [SECTION] Label, Button
 
-// A component whose text goes to its child "title" and icon to its child "icon".
-class Label : public Component {
+// A component whose text goes to its child "title" and icon to its child "icon": what labels
+// and buttons share.
+class TitledComponent : public Component {
  public:
-  ObjectKind kind() const override { return ObjectKind::Label; }
   std::string text() const override { return title_; }
   void SetText(std::string_view t) override;
   std::string icon() const override { return icon_; }
@@ -240,31 +240,29 @@ class Label : public Component {
   Object* iconObject() const { return GetChild("icon"); }
 
  protected:
-  void OnConstruct() override;
+  // An authored title or icon on the children becomes the component's own, unless one was set
+  // before construction, which then goes to the children.
+  void AdoptTitleAndIcon();
 
  private:
   std::string title_;
   std::string icon_;
 };
 
+class Label : public TitledComponent {
+ public:
+  ObjectKind kind() const override { return ObjectKind::Label; }
+
+ protected:
+  void OnConstruct() override { AdoptTitleAndIcon(); }
+};
+
 enum class ButtonMode { Common, Check, Radio };
 
-class Button : public Component {
+class Button : public TitledComponent {
  public:
   Button();
   ObjectKind kind() const override { return ObjectKind::Button; }
-  std::string text() const override { return title_; }
-  void SetText(std::string_view t) override;
-  std::string icon() const override { return icon_; }
-  void SetIcon(std::string_view url) override;
-  std::string title() const { return title_; }
-  void SetTitle(std::string_view t) { SetText(t); }
-  Color titleColor() const;
-  void SetTitleColor(Color c);
-  float titleFontSize() const;
-  void SetTitleFontSize(float size);
-  Object* titleObject() const { return GetChild("title"); }
-  Object* iconObject() const { return GetChild("icon"); }
 
   ButtonMode mode() const { return mode_; }
   void SetMode(ButtonMode m) { mode_ = m; }
@@ -288,8 +286,6 @@ class Button : public Component {
 
  private:
   void ApplyState();
-  std::string title_;
-  std::string icon_;
   ButtonMode mode_ = ButtonMode::Common;
   bool selected_ = false;
   bool changeStateOnClick_ = true;
