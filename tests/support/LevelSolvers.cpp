@@ -197,12 +197,13 @@ const std::map<int, LevelSolver> kSolvers = {
      [](LevelRun& k) {
        k.PressUi("Canvas/BtnStart");
        host::InputRouter& in = k.game.input();
-       in.TouchBegan(0, RoadStage::Screen(k.World("Track/Monkey")));
-       in.TouchBegan(1, RoadStage::Screen(k.World("Track/Pony")));
+       // Fingers 1 and 2 hold the rivals; the mouse (touch 0) presses the hop button.
+       in.TouchBegan(1, RoadStage::Screen(k.World("Track/Monkey")));
+       in.TouchBegan(2, RoadStage::Screen(k.World("Track/Pony")));
        k.game.Frames(1);
        for (int i = 0; i < 20 && !k.solved(); ++i) PressEach(k, {"Canvas/BtnHop"}, 0.2f);
-       in.TouchEnded(0, RoadStage::Screen(k.World("Track/Monkey")));
-       in.TouchEnded(1, RoadStage::Screen(k.World("Track/Pony")));
+       in.TouchEnded(1, RoadStage::Screen(k.World("Track/Monkey")));
+       in.TouchEnded(2, RoadStage::Screen(k.World("Track/Pony")));
        k.game.Frames(2);
      }},
     {225, [](LevelRun& k) { PressEach(k, {"Canvas/BtnAdd", "Canvas/BtnEnter"}, 0.05f); }},
