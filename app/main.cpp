@@ -22,6 +22,7 @@
 #include "game/LevelPresenter.h"
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
+#include "host/Run.h"
 #include "levels/GameControllers.h"
 #include "render/Fonts.h"
 #include "render/MixerAudio.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int kFrameRate = render::kFrameRate;
+constexpr int kFrameRate = host::kFrameRate;
 // Without --frames, a session ends at its script's Escape or after a minute of frames, a
 // screenshot is taken after one frame, and a window stays until it is closed.
 constexpr int kDefaultSessionFrames = 60 * kFrameRate;
@@ -145,17 +146,9 @@ std::string StepLine(engine::Engine& e) {
   return line;
 }
 
-// The UI stage hears the primary pointer (its y runs down, the engine's up).
-void FeedStage(engine::Engine& e, ui::Stage& stage) {
-  const engine::Input& in = e.GetInput();
-  engine::Float2 p = in.MousePosition();
-  float y = static_cast<float>(engine::Screen::height()) - p.y;
-  if (in.GetMouseButtonDown(0)) stage.TouchBegin(0, p.x, y);
-  if (in.GetMouseButtonUp(0)) stage.TouchEnd(0, p.x, y);
-}
-
-// The scripted session without a window. Paced: one frame per 1/60 s of real time;
-// otherwise frames run back to back.
+// The scripted session without a window, through the host's run loop (so its taps take
+// the window's road). Paced: one frame per 1/60 s of real time; otherwise frames run back
+// to back.
 void RunSession(engine::Engine& e, ui::Stage& stage, const Options& o, std::optional<engine::InputScript> script,
                 bool paced) {
   if (!script) {
@@ -163,28 +156,29 @@ void RunSession(engine::Engine& e, ui::Stage& stage, const Options& o, std::opti
     script = engine::InputScript::Load(file);
     if (!script) throw std::runtime_error("cannot read the input script " + file.string());
   }
-  engine::InputScriptPlayer player(std::move(*script), e.GetInput());
-  int stage_cb = e.AddFrameCallback(engine::FramePhase::AfterUpdate, [&] { FeedStage(e, stage); });
-  std::string last;
-  const int frames = o.frames;
   using Clock = std::chrono::steady_clock;
   auto next = Clock::now();
-  for (int i = 0; i < frames && !e.quitRequested(); ++i) {
-    if (paced) {
+  std::string last;
+  host::HeadlessOptions run;
+  run.frames = o.frames;
+  run.dt = 1.f / kFrameRate;
+  run.script = &*script;
+  if (paced) {
+    run.beforeFrame = [&next] {
       next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFrameRate));
       std::this_thread::sleep_until(next);
-    }
-    player.Advance(1.0 / kFrameRate);
-    e.Step(1.f / kFrameRate);
-    if (e.GetInput().GetKeyDown("Escape")) break;
+    };
+  }
+  run.afterFrame = [&e, &last] {
+    if (e.GetInput().GetKeyDown("Escape")) return false;
     std::string line = StepLine(e);
     if (line != last) std::printf("%s\n", line.c_str());
     last = line;
-  }
+    return true;
+  };
+  host::RunHeadless(e, &stage, run);
   std::fflush(stdout);
-  e.RemoveFrameCallback(stage_cb);
 }
-
 
 int Run(const Options& options) {
   std::optional<engine::InputScript> script;

@@ -5,7 +5,7 @@
 // Index
 //   Engine::Step runs one frame in these phases:
 //     1. time advances (scaled by the time scale, frame count + 1)
-//     2. FramePhase::BeginFrame callbacks (feed input for this frame here)
+//     2. FramePhase::BeginFrame callbacks (input is fed before Step, through host::InputRouter)
 //     3. the input frame begins (input edges of the last frame become held state)
 //     4. pending scene loads advance and may activate
 //     5. scheduled calls that are due (Invoke, NextFrame, After), by due time then order

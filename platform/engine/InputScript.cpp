@@ -13,10 +13,6 @@ namespace engine {
 
 namespace {
 
-// Float steps (1/60 s) added up drift below the written times; a little slack keeps an event
-// written at 1.00 in the frame that reaches 1.00.
-constexpr double kTimeSlack = 1e-6;
-
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;
@@ -122,31 +118,6 @@ std::string ParseAction(const std::vector<std::string_view>& w, InputScriptEvent
 
 }  // namespace
 
-void InputScriptEvent::FeedTo(Input& input) const {
-  switch (op) {
-    case Op::Down: input.PointerDown({x, y}); break;
-    case Op::Move: input.PointerMove({x, y}); break;
-    case Op::Up: input.PointerUp({x, y}); break;
-    case Op::Wheel: input.Wheel({x, y}); break;
-    case Op::Accel: input.SetAcceleration({x, y, z}); break;
-    case Op::Key:
-      input.KeyDown(key);
-      input.KeyUp(key);
-      break;
-    case Op::KeyDown: input.KeyDown(key); break;
-    case Op::KeyUp: input.KeyUp(key); break;
-    case Op::Orientation: input.SetOrientation(orientation); break;
-    case Op::Touch:
-      switch (phase) {
-        case TouchPhase::Began: input.TouchBegan(fingerId, {x, y}); break;
-        case TouchPhase::Ended: input.TouchEnded(fingerId, {x, y}); break;
-        case TouchPhase::Canceled: input.TouchCanceled(fingerId, {x, y}); break;
-        default: input.TouchMoved(fingerId, {x, y}); break;
-      }
-      break;
-  }
-}
-
 InputScript InputScript::Parse(std::string_view text, std::string_view source) {
   InputScript script;
   double lastTime = 0.0;
@@ -190,16 +161,6 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file) 
   }
   const std::string text(std::istreambuf_iterator<char>(in), {});
   return Parse(text, file.string());
-}
-
-InputScriptPlayer::InputScriptPlayer(InputScript script, Input& input) : script_(std::move(script)), input_(input) {}
-
-void InputScriptPlayer::Advance(double dt) {
-  if (dt > 0.0) elapsed_ += dt;
-  while (next_ < script_.events.size() && script_.events[next_].time <= elapsed_ + kTimeSlack) {
-    script_.events[next_].FeedTo(input_);
-    ++next_;
-  }
 }
 
 }  // namespace engine

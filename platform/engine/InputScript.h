@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// One timed line of an input script (format in docs/input-scripts.md):
+// One timed line of an input script (format in docs/input-scripts.md); host::ScriptPlayer
+// plays a script through the input router:
 //   0.50 down 540 960
 //   1.00 key Escape
 struct InputScriptEvent {
@@ -24,9 +25,6 @@ struct InputScriptEvent {
   DeviceOrientation orientation = DeviceOrientation::Unknown;
   std::string key;
   int line = 0;  // where it was written
-
-  // Queues the event on `input`; "key" queues a press and its release together.
-  void FeedTo(Input& input) const;
 };
 
 struct InputScriptError {
@@ -43,24 +41,6 @@ struct InputScript {
   static InputScript Parse(std::string_view text, std::string_view source = "input script");
   // Reads and parses a file; nullopt (logged) when it cannot be read.
   static std::optional<InputScript> Load(const std::filesystem::path& file);
-};
-
-// Feeds a script to Input as scripted time passes. Per frame, before the game reads input:
-//   player.Advance(dt);   // queues every event due by the new time, in order
-//   input.BeginFrame();
-class InputScriptPlayer {
- public:
-  InputScriptPlayer(InputScript script, Input& input);
-
-  void Advance(double dt);
-  double Elapsed() const { return elapsed_; }
-  bool Finished() const { return next_ >= script_.events.size(); }
-
- private:
-  InputScript script_;
-  Input& input_;
-  double elapsed_ = 0.0;
-  size_t next_ = 0;
 };
 
 }  // namespace engine

@@ -98,6 +98,22 @@ TTF_Font* Fonts::Get(size_t index, int pixelSize, int style) {
   return f;
 }
 
+float Fonts::Advance(char32_t c, int pixelSize, bool bold, bool italic) {
+  pixelSize = std::clamp(pixelSize, 4, 512);
+  int style = TTF_STYLE_NORMAL;
+  if (bold) style |= TTF_STYLE_BOLD;
+  if (italic) style |= TTF_STYLE_ITALIC;
+  for (size_t i = 0; i < files_.size(); ++i) {
+    TTF_Font* f = Get(i, pixelSize, style);
+    if (f == nullptr || TTF_GlyphIsProvided32(f, static_cast<Uint32>(c)) == 0) continue;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(f, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+      return static_cast<float>(advance);
+    }
+  }
+  return -1.f;
+}
+
 SDL_Surface* Fonts::RenderLine(std::string_view utf8, int pixelSize, bool bold, bool italic, bool underline) {
   if (files_.empty() || utf8.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);

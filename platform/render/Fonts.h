@@ -33,6 +33,10 @@ class Fonts {
   // available or the text is empty. The caller frees the surface.
   SDL_Surface* RenderLine(std::string_view utf8, int pixelSize, bool bold, bool italic, bool underline);
 
+  // How far the character moves the pen at a size in pixels, from the first font that has
+  // it; a negative value when no font has it.
+  float Advance(char32_t c, int pixelSize, bool bold, bool italic);
+
   // The font files looked for, main fonts first.
   static const std::vector<std::filesystem::path>& KnownPlaces();
 

@@ -20,7 +20,7 @@ void DrawFrame(Canvas& canvas, const Viewport& vp, const ui::Stage* stage, const
   canvas.FillQuad(Corners(Affine{}, screen), colors.background);
   canvas.PushClip(screen);
   DrawLevelScene(vp, canvas);
-  if (stage != nullptr) DrawStage(*stage, vp.StageToTarget(), canvas);
+  if (stage != nullptr) DrawStage(*stage, StageToTarget(vp), canvas);
   canvas.PopClip();
   canvas.End();
 }

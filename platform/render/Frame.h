@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "host/Viewport.h"
 #include "render/Canvas.h"
-#include "render/Viewport.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -15,6 +15,8 @@ class Stage;
 }
 
 namespace render {
+
+using host::Viewport;
 
 class Fonts;
 

@@ -211,6 +211,11 @@ void DrawCanvases(const std::vector<engine::Scene*>& scenes, const Viewport& vp,
 
 }  // namespace
 
+Affine StageToTarget(const Viewport& vp) {
+  const float s = vp.contentScale();
+  return {s, 0.f, 0.f, s, static_cast<float>(vp.screenX()), static_cast<float>(vp.screenY())};
+}
+
 Affine WorldToTarget(const engine::Camera& cam, const Viewport& vp) {
   const engine::Vector3 o = cam.WorldToScreenPoint({0.f, 0.f, 0.f});
   const engine::Vector3 ex = cam.WorldToScreenPoint({1.f, 0.f, 0.f}) - o;

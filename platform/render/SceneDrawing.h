@@ -1,13 +1,15 @@
 #pragma once
 
+#include "host/Viewport.h"
 #include "render/Painter.h"
-#include "render/Viewport.h"
 
 namespace engine {
 class Camera;
 }
 
 namespace render {
+
+using host::Viewport;
 
 // Draws the level scene of the live engine as it is now, under the UI:
 //   - through the main camera (orthographic), the visible sprite renderers, text meshes
@@ -23,5 +25,7 @@ void DrawLevelScene(const Viewport& viewport, Painter& painter);
 
 // The map of world points (x, y) to target pixels through `camera`.
 Affine WorldToTarget(const engine::Camera& camera, const Viewport& viewport);
+// Stage units -> target pixels, as a map for drawing the UI tree.
+Affine StageToTarget(const Viewport& viewport);
 
 }  // namespace render

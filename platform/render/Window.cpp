@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
-#include "render/InputRouter.h"
+#include "host/InputRouter.h"
+#include "render/SdlInput.h"
 
 namespace render {
 
@@ -47,7 +48,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, Fonts* fonts) {
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer, Fonts* fonts)
-    : window_(window), renderer_(renderer), canvas_(std::make_unique<Canvas>(renderer, fonts)) {
+    : window_(window), renderer_(renderer), fonts_(fonts), canvas_(std::make_unique<Canvas>(renderer, fonts)) {
   UpdateViewport();
 }
 
@@ -68,7 +69,7 @@ void Window::UpdateViewport() {
   viewport_ = Viewport(w, h);
 }
 
-bool Window::PumpEvents(InputRouter& router) {
+bool Window::PumpEvents(host::InputRouter& router) {
   int winW = 1, winH = 1;
   SDL_GetWindowSize(window_, &winW, &winH);
   const float kx = static_cast<float>(viewport_.targetWidth()) / static_cast<float>(winW > 0 ? winW : 1);
@@ -88,14 +89,14 @@ bool Window::PumpEvents(InputRouter& router) {
       case SDL_MOUSEBUTTONUP:
         ev.button.x = static_cast<Sint32>(static_cast<float>(ev.button.x) * kx);
         ev.button.y = static_cast<Sint32>(static_cast<float>(ev.button.y) * ky);
-        router.Handle(ev);
+        HandleEvent(router, ev);
         break;
       case SDL_MOUSEMOTION:
         ev.motion.x = static_cast<Sint32>(static_cast<float>(ev.motion.x) * kx);
         ev.motion.y = static_cast<Sint32>(static_cast<float>(ev.motion.y) * ky);
-        router.Handle(ev);
+        HandleEvent(router, ev);
         break;
-      default: router.Handle(ev); break;
+      default: HandleEvent(router, ev); break;
     }
   }
   return open;

@@ -5,15 +5,19 @@
 
 #include "render/Canvas.h"
 #include "render/Frame.h"
-#include "render/Viewport.h"
+#include "host/Viewport.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 
+namespace host {
+class InputRouter;
+}
+
 namespace render {
 
+using host::Viewport;
 class Fonts;
-class InputRouter;
 
 // A desktop window of the design aspect, scaled to fit the display. Resizing keeps the
 // picture at the design aspect with bars around it.
@@ -27,9 +31,10 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   const Viewport& viewport() const { return viewport_; }
+  Fonts* fonts() const { return fonts_; }
   // Handles the queued window events, giving input to `router`; false once the window
   // was asked to close. The router's viewport follows the window's size.
-  bool PumpEvents(InputRouter& router);
+  bool PumpEvents(host::InputRouter& router);
   void Present(const ui::Stage* stage, const FrameColors& colors = {});
 
  private:
@@ -38,6 +43,7 @@ class Window {
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
+  Fonts* fonts_;
   std::unique_ptr<Canvas> canvas_;
   Viewport viewport_{1, 1};
   bool resized_ = false;

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "ui/Package.h"
+#include "ui/Text.h"
 #include "ui/Tweens.h"
 
 namespace ui {
@@ -79,6 +80,11 @@ Stage& Stage::Current() {
 }
 
 bool Stage::HasCurrent() { return CurrentStage() != nullptr; }
+
+const TextMeasurer& Stage::textMeasurer() const {
+  static const StandInTextMeasurer standIn;  // stateless: the rule itself
+  return measurer_ != nullptr ? *measurer_ : standIn;
+}
 
 void Stage::SetScreenSize(float width, float height) {
   if (!(width > 0.f) || !(height > 0.f)) {

@@ -18,6 +18,7 @@
 
 namespace ui {
 
+class TextMeasurer;
 class Tweens;
 
 // [SECTION] Root
@@ -102,6 +103,13 @@ class Stage {
   void SetSoundPlayer(SoundPlayer player) { soundPlayer_ = std::move(player); }
   void PlaySound(std::string_view url, float volumeScale = 1.f);
 
+  // How this stage's text fields measure text: the stand-in rule (StandInTextMeasurer)
+  // unless a renderer installs one with real font metrics; nullptr restores the stand-in.
+  // Install it before building the UI: fields keep their layout until they lay out again.
+  void SetTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) { measurer_ = std::move(measurer); }
+  const TextMeasurer& textMeasurer() const;
+  const std::shared_ptr<const TextMeasurer>& installedTextMeasurer() const { return measurer_; }
+
   // The toolkit's tweens (advanced by Update).
   Tweens& tweens() { return *tweens_; }
 
@@ -133,6 +141,7 @@ class Stage {
   void UpdateRollOver(Touch& t, Object* target, const InputEvent& ev);
 
   StageOptions options_;
+  std::shared_ptr<const TextMeasurer> measurer_;
   float contentScale_ = 1.f;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;

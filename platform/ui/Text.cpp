@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/Stage.h"
 
 namespace ui {
 
@@ -61,20 +62,12 @@ std::string EncodeUtf8(std::u32string_view s) {
 // [SECTION] Format, configuration and measuring
 
 namespace {
-TextMeasure::Measurer& CustomMeasurer() {
-  static TextMeasure::Measurer m;
-  return m;
-}
-
 bool IsWide(char32_t c) {
   return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
          (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 }  // namespace
-
-void TextMeasure::SetMeasurer(Measurer m) { CustomMeasurer() = std::move(m); }
-void TextMeasure::ResetMeasurer() { CustomMeasurer() = nullptr; }
 
 float TextMeasure::Advance(char32_t c, float fontSize) {
   if (c == U' ') return fontSize * 0.3f;
@@ -84,11 +77,16 @@ float TextMeasure::Advance(char32_t c, float fontSize) {
 }
 
 TextMeasure::Layout TextMeasure::Measure(std::u32string_view text, const TextFormat& fmt, float maxWidth) {
-  if (CustomMeasurer()) return CustomMeasurer()(text, fmt, maxWidth);
+  if (Stage::HasCurrent()) return Stage::Current().textMeasurer().Measure(text, fmt, maxWidth);
   return DefaultMeasure(text, fmt, maxWidth);
 }
 
 TextMeasure::Layout TextMeasure::DefaultMeasure(std::u32string_view text, const TextFormat& fmt, float maxWidth) {
+  return MeasureWith(text, fmt, maxWidth, [size = fmt.size](char32_t c) { return Advance(c, size); });
+}
+
+TextMeasure::Layout TextMeasure::MeasureWith(std::u32string_view text, const TextFormat& fmt, float maxWidth,
+                                             const AdvanceFn& advance) {
   Layout out;
   out.lines.emplace_back();
   out.lineX.emplace_back();
@@ -105,16 +103,16 @@ TextMeasure::Layout TextMeasure::DefaultMeasure(std::u32string_view text, const 
       out.lineX.emplace_back();
       continue;
     }
-    float adv = Advance(c, fmt.size);
+    float adv = advance(c);
     if (!out.lines.back().empty()) adv += fmt.letterSpacing;
     if (maxWidth > 0.f && x > 0.f && x + adv > maxWidth) {
       endLine();
       out.lines.emplace_back();
       out.lineX.emplace_back();
-      adv = Advance(c, fmt.size);
+      adv = advance(c);
     }
     out.lines.back().push_back(c);
-    out.lineX.back().push_back(x + (adv - Advance(c, fmt.size)));
+    out.lineX.back().push_back(x + (adv - advance(c)));
     x += adv;
   }
   endLine();

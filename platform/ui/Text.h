@@ -44,9 +44,10 @@ struct Config {
 
 enum class AutoSizeType { None, Both, Height, Shrink };
 
-// Measures text without a renderer: each character advances a fraction of the font
-// size (CJK and other wide characters a full size), lines are the font size apart plus
-// the line spacing. A renderer replaces it with real font metrics through SetMeasurer.
+// Text layout in stage units. Text fields measure through the live stage's TextMeasurer
+// (Stage::SetTextMeasurer); without a stage, or until one is installed, through the
+// stand-in rule: each character advances a fraction of the font size (CJK and other wide
+// characters a full size), lines are the font size apart plus the line spacing.
 class TextMeasure {
  public:
   struct Layout {
@@ -56,14 +57,34 @@ class TextMeasure {
     std::vector<std::vector<float>> lineX;
     std::vector<std::u32string> lines;
   };
-  using Measurer = std::function<Layout(std::u32string_view text, const TextFormat& fmt, float maxWidth)>;
+  // The advance of one character at the format's size, before letter spacing.
+  using AdvanceFn = std::function<float(char32_t c)>;
 
-  static void SetMeasurer(Measurer m);
-  static void ResetMeasurer();
   // maxWidth <= 0: lines break only at '\n'.
   static Layout Measure(std::u32string_view text, const TextFormat& fmt, float maxWidth = 0.f);
+  // The stand-in rule.
   static Layout DefaultMeasure(std::u32string_view text, const TextFormat& fmt, float maxWidth);
   static float Advance(char32_t c, float fontSize);
+  // The stand-in's line breaking and spacing with other character advances (a measurer
+  // with real font metrics keeps the rest of the rule this way).
+  static Layout MeasureWith(std::u32string_view text, const TextFormat& fmt, float maxWidth, const AdvanceFn& advance);
+};
+
+// How a stage measures text. The interface lets a renderer fill in real font metrics
+// without the toolkit knowing the font library.
+class TextMeasurer {
+ public:
+  virtual ~TextMeasurer() = default;
+  // maxWidth <= 0: lines break only at '\n'.
+  virtual TextMeasure::Layout Measure(std::u32string_view text, const TextFormat& fmt, float maxWidth) const = 0;
+};
+
+// The stand-in rule as a measurer: what a stage measures with until another is installed.
+class StandInTextMeasurer final : public TextMeasurer {
+ public:
+  TextMeasure::Layout Measure(std::u32string_view text, const TextFormat& fmt, float maxWidth) const override {
+    return TextMeasure::DefaultMeasure(text, fmt, maxWidth);
+  }
 };
 
 std::u32string DecodeUtf8(std::string_view s);

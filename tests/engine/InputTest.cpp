@@ -14,7 +14,6 @@ namespace {
 using engine::Float2;
 using engine::Input;
 using engine::InputScript;
-using engine::InputScriptPlayer;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::TouchPhase;
@@ -178,39 +177,6 @@ TEST(InputScript, ParsesEveryActionAndSkipsBadLinesWithTheirNumbers) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "test.input:7: expected \"<time> down <x> <y>\""));
   EXPECT_EQ(script.events.back().key, "LeftShift");
   EXPECT_EQ(script.events.back().line, 18);
-}
-
-TEST(InputScript, PlayerFeedsEventsAsTimePasses) {
-  Input in;
-  InputScriptPlayer player(InputScript::Parse("0.50 down 540 960\n"
-                                              "0.60 move 600 960\n"
-                                              "0.70 up 600 960\n"
-                                              "1.00 key Escape\n"
-                                              "2.0 accel 0 0 -1\n"),
-                           in);
-  struct Frame {
-    bool down, held, up, escape;
-    float x;
-  };
-  std::vector<Frame> seen;
-  // Ten steps of 0.1 s add up to just below 1.0; the key written at 1.00 must still fire then.
-  for (int frame = 0; frame < 12; ++frame) {
-    player.Advance(0.1);
-    in.BeginFrame();
-    seen.push_back({in.GetMouseButtonDown(0), in.GetMouseButton(0), in.GetMouseButtonUp(0), in.GetKeyDown("Escape"),
-                    in.MousePosition().x});
-  }
-  EXPECT_FALSE(seen[3].held);                     // 0.4 s
-  EXPECT_TRUE(seen[4].down && seen[4].held);      // 0.5 s
-  EXPECT_EQ(seen[5].x, 600.f);                    // 0.6 s
-  EXPECT_TRUE(seen[6].up && !seen[6].held);       // 0.7 s
-  EXPECT_TRUE(seen[9].escape);                    // 1.0 s: press and release in one frame
-  EXPECT_FALSE(seen[10].escape);
-  EXPECT_FALSE(player.Finished());
-  player.Advance(0.8);
-  in.BeginFrame();
-  EXPECT_TRUE(player.Finished());
-  EXPECT_EQ(in.Acceleration().z, -1.f);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(ToastTest, QueueDialogShowsThePositionAndBothButtonsClose) {
     auto* text = dynamic_cast<ui::TextField*>(d->contentPane()->GetChild("queueText"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->displayText(), "You are number 7 in the queue");
-    testsupport::TapChild(*game.stage, d->contentPane(), button);
+    testsupport::TapChild(game.input(), d->contentPane(), button);
     game.Run(0.5f);
     EXPECT_FALSE(QueueDialog::isShowing()) << button;
   }

@@ -32,7 +32,7 @@ struct HintDialogTest : ::testing::Test {
     return d;
   }
   void CloseAndWait(Dialog_Tip* d) {
-    testsupport::TapChild(*game.stage, d->contentPane(), "n0.btnClose");
+    testsupport::TapChild(game.input(), d->contentPane(), "n0.btnClose");
     game.Run(0.5f);
     ASSERT_FALSE(Dialog_Tip::isShowing());
   }
@@ -84,7 +84,7 @@ TEST_F(HintDialogTest, WithoutHintsTheVideoGivesAHintThatIsSpentAtOnce) {
 
   GameSdk::AdSdkPresenter::Instance().Test_FREE_VIDEO = true;  // the desktop stub pays at once
   engine::LogCapture log;
-  testsupport::TapCentre(*game.stage, d->btnVideo.get());
+  testsupport::TapCentre(game.input(), d->btnVideo.get());
   EXPECT_EQ(Game().TipCnt(), 0);
   EXPECT_EQ(Game().WatchVideoCnt(), videos + 1);
   EXPECT_TRUE(Level().WasShowTip());

@@ -19,6 +19,7 @@
 #include "levels/GameControllers.h"
 #include "support/RoadStage.h"
 #include "support/ScratchDir.h"
+#include "support/ScreenTaps.h"
 
 namespace {
 
@@ -121,8 +122,9 @@ TEST(MainScene, ClaimPaysIntoTheWalletAndClosingLoadsTheNextLevel) {
   auto& wallet = Reward::RewardPresenter::Instance();
   const int64_t gold = wallet.goldAtom();
   const int64_t diamonds = wallet.diamondAtom();
-  dialog->Claim();
-  dialog->Claim();  // a second press pays nothing more
+  for (int f = 0; f < 60 && !dialog->touchable(); ++f) game.Frames(1);  // its show animation
+  testsupport::TapChild(game.input(), dialog->contentPane(), "btnClaim");
+  testsupport::TapChild(game.input(), dialog->contentPane(), "btnClaim");  // a second press pays nothing more
   EXPECT_EQ(wallet.goldAtom() - gold, Reward::RewardPresenter::ToAtomUnit(info.goldAmount()));
   EXPECT_EQ(wallet.diamondAtom() - diamonds, Reward::RewardPresenter::ToAtomUnit(info.diamondAmount()));
   game.Run(1.f);
@@ -146,7 +148,12 @@ TEST(MainScene, ProgressSurvivesARestart) {
       GameControllers::Instance->EffectCheck(true, {}, true, 0.f);
       game.Run(1.5f);
       auto* dialog = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>();
-      if (dialog == nullptr) failures |= 1; else dialog->Claim();
+      if (dialog == nullptr) {
+        failures |= 1;
+      } else {
+        for (int f = 0; f < 60 && !dialog->touchable(); ++f) game.Frames(1);
+        testsupport::TapChild(game.input(), dialog->contentPane(), "btnClaim");
+      }
       game.Run(1.f);
       if (Level().LevelNum() != 2) failures |= 2;
     }

@@ -31,7 +31,7 @@ struct SettingsTest : ::testing::Test {
     const std::string* page = c->selectedPage();
     return page != nullptr ? *page : std::string();
   }
-  void Tap(SettingDialog* d, const char* path) { testsupport::TapChild(*game.stage, d->contentPane(), path); }
+  void Tap(SettingDialog* d, const char* path) { testsupport::TapChild(game.input(), d->contentPane(), path); }
 
   RoadStage game;
 };
@@ -75,7 +75,7 @@ TEST_F(SettingsTest, TheComboBoxListsTheLanguagesAndChangesTheCurrentOne) {
   EXPECT_EQ(combo->values(), (std::vector<std::string>{"en", "fr", "ar"}));
   EXPECT_EQ(combo->value(), "en");
   engine::LogCapture log;
-  testsupport::TapCentre(*game.stage, combo);
+  testsupport::TapCentre(game.input(), combo);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "eventName:c_index--espands:eb_key1,10#"));
   combo->ChooseItem(1);
   EXPECT_EQ(Orvane::LanguageMgr::curLanguageKey(), "fr");

@@ -46,7 +46,7 @@ struct TopViewTest : ::testing::Test {
     return page != nullptr ? *page : std::string("<none>");
   }
   void Tap(const ui::Object* obj) {
-    testsupport::TapCentre(*game.stage, obj);
+    testsupport::TapCentre(game.input(), obj);
     game.Frames(1);
   }
 

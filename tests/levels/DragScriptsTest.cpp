@@ -81,7 +81,7 @@ TEST(DragOneBlock, ThePatchDroppedOnTheSeaDoesNothing) {
 TEST(DragCloud, MovedFarEnoughWhileStillHeldCompletes) {
   KitStage k(21);
   const Vector2 start = k.World("Cloud");
-  engine::Input& in = k.game.input();
+  host::InputRouter& in = k.game.input();
   in.PointerDown(RoadStage::Screen(start));
   k.game.Frames(1);
   in.PointerMove(RoadStage::Screen(start + Vector2(-1.6f, 0.f)));
@@ -176,7 +176,7 @@ TEST(DragBalls, BlueOnYellowJoinsOnReleaseAndTheGreenBallIsRight) {
   KitStage k(27);
   const Vector2 yellow = k.World("YellowBall");
   const Vector2 near = yellow + Vector2(-1.5f, 0.3f);
-  engine::Input& in = k.game.input();
+  host::InputRouter& in = k.game.input();
   in.PointerDown(RoadStage::Screen(k.World("BlueBall")));
   k.game.Frames(1);
   in.PointerMove(RoadStage::Screen(near));

@@ -153,7 +153,7 @@ struct Stroke {
   Vector2 log = k.World("Log");
   // Down at the first point (world), through each of the others in turn, up at the last.
   void Swipe(std::initializer_list<Vector2> path) {
-    engine::Input& in = k.game.input();
+    host::InputRouter& in = k.game.input();
     auto it = path.begin();
     in.PointerDown(RoadStage::Screen(*it));
     k.game.Frames(1);

@@ -66,6 +66,7 @@ struct Race {
   engine::GameObject* pony = k.Find("Track/Pony");
   engine::GameObject* bunny = k.Find("Track/Bunny");
   float X(engine::GameObject* a) const { return a->transform().position().x; }
+  // Fingers from 1 up: touch 0 is the mouse's, which presses the buttons meanwhile.
   void Hold(int finger, engine::GameObject* a) {
     k.game.input().TouchBegan(finger, ScreenOf(Vector2(a->transform().position())));
   }
@@ -78,8 +79,8 @@ TEST(GestureRace, HoldingBothRivalsLetsTheBunnyWin) {
   ASSERT_TRUE(r.race->_isStarted);
   EXPECT_FALSE(r.k.Get<engine::Button>("Canvas/BtnStart")->interactable);
   EXPECT_EQ(r.k.Get<engine::Image>("Canvas/BtnStart")->color, gesturecolors::grey);
-  r.Hold(0, r.monkey);
-  r.Hold(1, r.pony);
+  r.Hold(1, r.monkey);
+  r.Hold(2, r.pony);
   r.k.game.Frames(1);
   EXPECT_FALSE(r.race->_canMoveMonkey);
   EXPECT_FALSE(r.race->_canMovePony);
@@ -99,10 +100,10 @@ TEST(GestureRace, ARivalOverTheLineLosesAndTheRaceResetsASecondLater) {
   const float start = r.X(r.bunny);
   r.k.PressUi("Canvas/BtnStart");
   // The pony is let go again: its finger lifts.
-  r.Hold(0, r.pony);
+  r.Hold(1, r.pony);
   r.k.game.Frames(1);
   EXPECT_FALSE(r.race->_canMovePony);
-  r.k.game.input().TouchEnded(0, ScreenOf(Vector2(r.pony->transform().position())));
+  r.k.game.input().TouchEnded(1, ScreenOf(Vector2(r.pony->transform().position())));
   r.k.game.Frames(2);
   EXPECT_TRUE(r.race->_canMovePony);
   for (int i = 0; i < 600 && !r.k.wrong(); ++i) r.k.game.Frames(1);

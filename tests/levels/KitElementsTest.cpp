@@ -94,7 +94,7 @@ struct Jigsaw : Scene {
 TEST(KitJigsaw, TheMatchingBlockSnapsOnceOnRelease) {
   Jigsaw j(2);
   const engine::Vector2 drop(1.7f, 1.2f);
-  engine::Input& in = j.game.input();
+  host::InputRouter& in = j.game.input();
   in.PointerDown(RoadStage::Screen({-1.5f, -1.f}));
   j.game.Frames(1);
   in.PointerMove(RoadStage::Screen(drop));

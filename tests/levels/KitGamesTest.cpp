@@ -74,7 +74,7 @@ TEST(KitWires, TwoFingersOnTheEndsConnectInEitherOrder) {
     engine::Float2 a = RoadStage::Screen(k.World("WireA"));
     engine::Float2 b = RoadStage::Screen(k.World("WireB"));
     if (swapped) std::swap(a, b);
-    engine::Input& in = k.game.input();
+    host::InputRouter& in = k.game.input();
     // One finger on one end is not enough.
     in.PointerDown(a);
     in.TouchBegan(0, a);
@@ -141,7 +141,7 @@ TEST(KitTictactoe, APairedTwoFingerPressPlacesTwoOsBeforeTheOpponent) {
   auto* game = k.Get<Tictactoe>("Board");
   engine::Float2 a = RoadStage::Screen(k.World("Board/Cell20"));
   engine::Float2 b = RoadStage::Screen(k.World("Board/Cell22"));
-  engine::Input& in = k.game.input();
+  host::InputRouter& in = k.game.input();
   in.PointerDown(a);
   in.TouchBegan(0, a);
   in.TouchBegan(1, b);

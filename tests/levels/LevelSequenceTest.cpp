@@ -19,6 +19,7 @@
 #include "levels/TapScripts.h"
 #include "support/KitStage.h"
 #include "support/LevelSolvers.h"
+#include "support/ScreenTaps.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
     const LevelRewardInfo info = dialog->info();
     const int64_t gold = wallet.goldAtom();
     const int64_t diamonds = wallet.diamondAtom();
-    dialog->Claim();
+    for (int f = 0; f < 60 && !dialog->touchable(); ++f) game.Frames(1);  // its show animation
+    testsupport::TapChild(game.input(), dialog->contentPane(), "btnClaim");
     EXPECT_GT(wallet.goldAtom(), gold) << "position " << index;
     EXPECT_EQ(wallet.goldAtom() - gold, Reward::RewardPresenter::ToAtomUnit(info.goldAmount())) << "position " << index;
     EXPECT_EQ(wallet.diamondAtom() - diamonds, Reward::RewardPresenter::ToAtomUnit(info.diamondAmount()));

@@ -1,9 +1,11 @@
 // The UI tree drawn offscreen: pixels at known places of a board of known shapes.
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "RenderFixture.h"
 #include "render/Canvas.h"
+#include "render/FontMeasurer.h"
 
 namespace {
 
@@ -139,6 +141,34 @@ TEST_F(DrawTest, TextWithoutAFontIsDrawnAsBoxes) {
   { render::Fonts other; }
   Draw();
   EXPECT_GT(Marked(out, 0, 700, 1080, 800, kBackground), 2000);
+}
+
+TEST_F(DrawTest, TextIsMeasuredWithTheFontsItIsDrawnWith) {
+  ui::TextFormat fmt;
+  fmt.size = 40.f;
+  const std::u32string text = U"iiii\nMMMM";
+  const auto standIn = ui::TextMeasure::DefaultMeasure(text, fmt, 0.f);
+
+  // Without a font the stand-in's numbers stand.
+  render::Fonts none(std::vector<std::filesystem::path>{"/nonexistent/font.ttf"});
+  EXPECT_EQ(render::FontMeasurer(none).Measure(text, fmt, 0.f).lineX, standIn.lineX);
+
+  if (!fonts.available()) GTEST_SKIP() << "no font installed";
+  const auto real = render::FontMeasurer(fonts).Measure(text, fmt, 0.f);
+  EXPECT_EQ(real.lines, standIn.lines);
+  EXPECT_EQ(real.height, standIn.height) << "lines keep the stand-in's spacing";
+  EXPECT_LT(real.lineX[0].back(), real.lineX[1].back()) << "an i is narrower than an M";
+
+  // Installed on the stage, text fields lay out with it; the stand-in comes back after.
+  stage.SetTextMeasurer(std::make_shared<render::FontMeasurer>(fonts));
+  auto* t = ui::Create<ui::TextField>();
+  t->SetFontSize(40.f);
+  t->SetText("iiii");
+  EXPECT_FLOAT_EQ(t->textWidth(), real.lineX[0].back());
+  stage.SetTextMeasurer(nullptr);
+  t->SetText("iiiii");
+  EXPECT_FLOAT_EQ(t->textWidth(), 100.f);
+  t->Dispose();
 }
 
 }  // namespace

@@ -166,7 +166,10 @@ TEST_F(SceneDrawTest, HeadlessRunsFeedTheScriptToTheStageToo) {
   int clicks = 0;
   button->onClick().Add([&] { ++clicks; });
   const auto script = engine::InputScript::Parse("0.1 down 540 345\n0.2 up 540 345\n0.3 key Escape\n");
-  render::RunHeadless(*engine, &stage, 30, &script);
+  host::HeadlessOptions run;
+  run.frames = 30;
+  run.script = &script;
+  host::RunHeadless(*engine, &stage, run);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(engine->GetTime().frameCount(), 30);
   EXPECT_EQ(engine->GetInput().MousePosition(), (engine::Float2{540, 345}));

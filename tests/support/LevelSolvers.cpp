@@ -93,7 +93,7 @@ const std::map<int, LevelSolver> kSolvers = {
      [](LevelRun& k) {
        const engine::Float2 a = RoadStage::Screen(k.World("WireA"));
        const engine::Float2 b = RoadStage::Screen(k.World("WireB"));
-       engine::Input& in = k.game.input();
+       host::InputRouter& in = k.game.input();
        in.PointerDown(a);
        in.TouchBegan(0, a);
        k.game.Frames(2);
@@ -196,13 +196,14 @@ const std::map<int, LevelSolver> kSolvers = {
     {219,
      [](LevelRun& k) {
        k.PressUi("Canvas/BtnStart");
-       engine::Input& in = k.game.input();
-       in.TouchBegan(0, RoadStage::Screen(k.World("Track/Monkey")));
-       in.TouchBegan(1, RoadStage::Screen(k.World("Track/Pony")));
+       host::InputRouter& in = k.game.input();
+       // Fingers 1 and 2 hold the rivals; the mouse (touch 0) presses the hop button.
+       in.TouchBegan(1, RoadStage::Screen(k.World("Track/Monkey")));
+       in.TouchBegan(2, RoadStage::Screen(k.World("Track/Pony")));
        k.game.Frames(1);
        for (int i = 0; i < 20 && !k.solved(); ++i) PressEach(k, {"Canvas/BtnHop"}, 0.2f);
-       in.TouchEnded(0, RoadStage::Screen(k.World("Track/Monkey")));
-       in.TouchEnded(1, RoadStage::Screen(k.World("Track/Pony")));
+       in.TouchEnded(1, RoadStage::Screen(k.World("Track/Monkey")));
+       in.TouchEnded(2, RoadStage::Screen(k.World("Track/Pony")));
        k.game.Frames(2);
      }},
     {225, [](LevelRun& k) { PressEach(k, {"Canvas/BtnAdd", "Canvas/BtnEnter"}, 0.05f); }},
@@ -256,7 +257,7 @@ const std::map<int, LevelSolver> kSolvers = {
      [](LevelRun& k) {
        // Rub the dust in quick strokes for a second and a half, then tap the coin.
        const engine::Float2 at = RoadStage::Screen(k.World("Dust"));
-       engine::Input& in = k.game.input();
+       host::InputRouter& in = k.game.input();
        in.PointerDown(at);
        k.game.Frames(1);
        for (int i = 0; i < 90; ++i) {
@@ -270,7 +271,7 @@ const std::map<int, LevelSolver> kSolvers = {
     {257,
      [](LevelRun& k) {
        const engine::Float2 at = RoadStage::Screen(k.World("Crate"));
-       engine::Input& in = k.game.input();
+       host::InputRouter& in = k.game.input();
        in.PointerDown(at);
        k.game.Frames(1);
        in.SetOrientation(engine::DeviceOrientation::LandscapeLeft);
@@ -286,7 +287,7 @@ const std::map<int, LevelSolver> kSolvers = {
      }},
     {268,
      [](LevelRun& k) {
-       engine::Input& in = k.game.input();
+       host::InputRouter& in = k.game.input();
        in.SetAcceleration({0.f, 0.f, -1.f});
        k.game.Frames(2);
        in.SetAcceleration({2.5f, 0.f, -1.f});

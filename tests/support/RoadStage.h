@@ -1,6 +1,7 @@
 #pragma once
 // The game on its shipped assets: engine, UI stage, SDK on the desktop stub, the game's
-// presenter table and scenes. Tests open the main scene and play through input.
+// presenter table and scenes. Tests open the main scene and play through the input router,
+// the road a player's input takes from the window.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "framework/SPlayer.h"
 #include "game/GameScenes.h"
 #include "game/PresenterRegistry.h"
+#include "host/InputRouter.h"
 #include "sdk/Sdk.h"
 #include "ui/UI.h"
 
@@ -42,8 +44,10 @@ struct RoadStage {
     stage = std::make_unique<ui::Stage>();
     Orvane::SPlayer::presenterTable = &PresenterRegistry();
     RegisterGameScenes(engine->Scenes());
+    router = std::make_unique<host::InputRouter>(*engine, stage.get());
   }
   ~RoadStage() {
+    router.reset();
     engine->Quit();
     engine.reset();
     stage.reset();
@@ -67,7 +71,9 @@ struct RoadStage {
   }
   void Run(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f)); }
 
-  engine::Input& input() { return engine->GetInput(); }
+  // Where a test's input goes: screen pixels (y up) as engine::Input has them, or stage
+  // units through TapStage; each press reaches the level scene and the UI stage alike.
+  host::InputRouter& input() { return *router; }
   // The screen pixel of a world point through the main camera.
   static engine::Float2 Screen(engine::Vector2 world) {
     engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(engine::Vector3(world.x, world.y, 0.f));
@@ -93,6 +99,7 @@ struct RoadStage {
 
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<ui::Stage> stage;
+  std::unique_ptr<host::InputRouter> router;
 };
 
 }  // namespace testsupport

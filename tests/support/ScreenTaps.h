@@ -1,24 +1,24 @@
 #pragma once
 
-// Taps on UI objects through the stage's touch path, so hidden pages and blocked layers
-// take part as they would for a player.
+// Taps on UI objects through the input router at their place on the screen, so hidden
+// pages, blocked layers and the level scene under the UI take part as they would for a
+// player.
 
 #include <gtest/gtest.h>
 
+#include "host/InputRouter.h"
 #include "ui/Component.h"
-#include "ui/Stage.h"
 
 namespace testsupport {
 
-inline void TapCentre(ui::Stage& stage, const ui::Object* obj) {
+inline void TapCentre(host::InputRouter& router, const ui::Object* obj) {
   ASSERT_NE(obj, nullptr);
-  ui::Vec2 c = obj->LocalToGlobal({obj->width() * 0.5f, obj->height() * 0.5f});
-  stage.Tap(c.x, c.y);
+  router.TapStage(obj->LocalToGlobal({obj->width() * 0.5f, obj->height() * 0.5f}));
 }
 
-inline void TapChild(ui::Stage& stage, const ui::Component* parent, const char* path) {
+inline void TapChild(host::InputRouter& router, const ui::Component* parent, const char* path) {
   ASSERT_NE(parent, nullptr);
-  TapCentre(stage, parent->GetChildByPath(path));
+  TapCentre(router, parent->GetChildByPath(path));
 }
 
 }  // namespace testsupport

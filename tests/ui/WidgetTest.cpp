@@ -28,16 +28,22 @@ TEST_F(WidgetTest, TextMeasuresDeterministicallyAndAcceptsARendererMeasure) {
   EXPECT_EQ(t->layout().lines.size(), 2u);
   EXPECT_EQ(t->height(), 43.f);
 
-  ui::TextMeasure::SetMeasurer([](std::u32string_view s, const ui::TextFormat&, float) {
-    ui::TextMeasure::Layout l;
-    l.width = static_cast<float>(s.size()) * 7.f;
-    l.height = 11.f;
-    return l;
-  });
+  // A renderer's measurer, installed on the stage.
+  struct SevenWide final : ui::TextMeasurer {
+    ui::TextMeasure::Layout Measure(std::u32string_view s, const ui::TextFormat&, float) const override {
+      ui::TextMeasure::Layout l;
+      l.width = static_cast<float>(s.size()) * 7.f;
+      l.height = 11.f;
+      return l;
+    }
+  };
+  stage->SetTextMeasurer(std::make_shared<SevenWide>());
   t->SetAutoSize(ui::AutoSizeType::Both);
   t->SetText("abc");
   EXPECT_EQ(t->size(), (ui::Vec2{21, 11}));
-  ui::TextMeasure::ResetMeasurer();
+  stage->SetTextMeasurer(nullptr);  // back to the stand-in
+  t->SetText("abcd");
+  EXPECT_EQ(t->size(), (ui::Vec2{40, 20}));
 
   EXPECT_EQ(t->effectiveFont(), ui::Config::defaultFont);
   t->SetFont("Serif");

@@ -1,9 +1,9 @@
-#include "render/Viewport.h"
+#include "host/Viewport.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace render {
+namespace host {
 
 Viewport::Viewport(int targetWidth, int targetHeight, float designWidth, float designHeight)
     : targetW_(std::max(1, targetWidth)), targetH_(std::max(1, targetHeight)) {
@@ -24,4 +24,4 @@ void Viewport::FitDesign(int areaWidth, int areaHeight, int& width, int& height,
   height = std::clamp(static_cast<int>(std::lround(designHeight * s)), 1, areaHeight);
 }
 
-}  // namespace render
+}  // namespace host

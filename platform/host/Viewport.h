@@ -1,10 +1,9 @@
 #pragma once
 
 #include "engine/Input.h"
-#include "render/Painter.h"
 #include "ui/Types.h"
 
-namespace render {
+namespace host {
 
 // Where the picture of the design aspect sits in a target (a window or an offscreen
 // surface) of some pixel size, and the one place that maps between the spaces:
@@ -43,9 +42,8 @@ class Viewport {
   ui::Vec2 TargetToStage(float x, float y) const {
     return {(x - static_cast<float>(screenX_)) / scale_, (y - static_cast<float>(screenY_)) / scale_};
   }
-  // Stage units -> target pixels, as a map for drawing.
-  Affine StageToTarget() const {
-    return {scale_, 0.f, 0.f, scale_, static_cast<float>(screenX_), static_cast<float>(screenY_)};
+  ui::Vec2 StageToTarget(float x, float y) const {
+    return {static_cast<float>(screenX_) + x * scale_, static_cast<float>(screenY_) + y * scale_};
   }
 
   // The window size that shows the design aspect at the largest scale that fits in an
@@ -59,4 +57,4 @@ class Viewport {
   float scale_ = 1.f;
 };
 
-}  // namespace render
+}  // namespace host
