@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/Stage.h"
 
 namespace ui {
 
@@ -72,6 +73,13 @@ bool IsWide(char32_t c) {
          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 }  // namespace
+
+const std::string& Config::defaultFont() {
+  static const std::string kStandard = Stage::kStandardFont;
+  return Stage::HasCurrent() ? Stage::Current().defaultFont() : kStandard;
+}
+
+void Config::SetDefaultFont(std::string font) { Stage::Current().SetDefaultFont(std::move(font)); }
 
 void TextMeasure::SetMeasurer(Measurer m) { CustomMeasurer() = std::move(m); }
 void TextMeasure::ResetMeasurer() { CustomMeasurer() = nullptr; }
@@ -214,7 +222,7 @@ void TextField::SetTextFormat(const TextFormat& fmt) {
   Relayout();
 }
 
-std::string TextField::effectiveFont() const { return format_.font.empty() ? Config::defaultFont : format_.font; }
+std::string TextField::effectiveFont() const { return format_.font.empty() ? Config::defaultFont() : format_.font; }
 
 void TextField::SetFont(std::string font) {
   format_.font = std::move(font);

@@ -39,7 +39,7 @@ TEST_F(WidgetTest, TextMeasuresDeterministicallyAndAcceptsARendererMeasure) {
   EXPECT_EQ(t->size(), (ui::Vec2{21, 11}));
   ui::TextMeasure::ResetMeasurer();
 
-  EXPECT_EQ(t->effectiveFont(), ui::Config::defaultFont);
+  EXPECT_EQ(t->effectiveFont(), ui::Config::defaultFont());
   t->SetFont("Serif");
   EXPECT_EQ(t->effectiveFont(), "Serif");
 }
