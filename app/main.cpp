@@ -190,8 +190,6 @@ int Run(const Options& options) {
   eo.assetsDir = options.assets;
   eo.dataDir = engine::PrepareDataDir("brainteaser", options.dataDir);
   engine::Engine e(std::move(eo));
-  engine::AudioClips::SetRoot(options.assets);
-  ui::Package::SetAssetsRoot(options.assets);
   // The stage the window draws and feeds. The game's start-up ties it (and the tweens) to
   // the engine's frame (Orvane::LibraryFrame).
   ui::Stage stage;
@@ -226,8 +224,8 @@ int Run(const Options& options) {
   } else {
     render::Fonts fonts;
     if (auto window = render::Window::Open("brainteaser", &fonts)) {
-      render::MixerAudio audio(options.assets);
-      stage.SetSoundPlayer([&audio, root = options.assets](const std::string& file, float volume) {
+      render::MixerAudio audio(e.GetResources().AssetsPath());
+      stage.SetSoundPlayer([&audio, root = stage.assetsRoot()](const std::string& file, float volume) {
         audio.PlayFile(root, file, volume);
       });
       render::RunWindow(e, &stage, *window, options.framesGiven ? options.frames : -1);

@@ -34,7 +34,6 @@ struct Game {
     engine::EngineOptions options;
     options.assetsDir = BT_ASSETS_DIR;
     engine = std::make_unique<engine::Engine>(std::move(options));
-    ui::Package::SetAssetsRoot(BT_ASSETS_DIR);
     stage = std::make_unique<ui::Stage>();
     sdk::Sdk::OnGameInit();
     RegisterGameScenes(engine->Scenes());

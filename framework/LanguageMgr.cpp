@@ -97,7 +97,7 @@ LanguageMgr& LanguageMgr::Instance() {
 void LanguageMgr::Init() {
   if (_hadInit) return;
   _hadInit = true;
-  InitDefaultFont = ui::Config::defaultFont;
+  InitDefaultFont = ui::Config::defaultFont();
   ReadTable();
   InitTestModeBtn();
 }
@@ -430,11 +430,11 @@ void LanguageMgr::RefreshDefaultFont() {
   // with the font in force would restore the initial font between two languages that
   // share a font.
   const std::string& wanted = entry != nullptr && !entry->empty() ? *entry : InitDefaultFont;
-  if (wanted == ui::Config::defaultFont) return;
-  ui::Config::defaultFont = wanted;
+  if (wanted == ui::Config::defaultFont()) return;
+  ui::Config::SetDefaultFont(wanted);
   if (ui::Component* scene = m_scene.get()) RefreshFont(scene);
   if (ui::Stage::HasCurrent()) RefreshFont(ui::Stage::Current().root());
-  Util::LogDebug(TAG, Args{"LanguageMgr 刷新默认字体=" + ui::Config::defaultFont});
+  Util::LogDebug(TAG, Args{"LanguageMgr 刷新默认字体=" + ui::Config::defaultFont()});
 }
 
 void LanguageMgr::RefreshFont(ui::Object* obj) {
@@ -443,7 +443,7 @@ void LanguageMgr::RefreshFont(ui::Object* obj) {
   for (ui::Object* child : com->children()) {
     if (auto* field = dynamic_cast<ui::TextField*>(child)) {
       ui::TextFormat format = field->textFormat();
-      if (format.font == ui::Config::defaultFont) field->SetTextFormat(format);
+      if (format.font == ui::Config::defaultFont()) field->SetTextFormat(format);
     } else if (auto* loader = dynamic_cast<ui::Loader*>(child)) {
       RefreshFont(loader->component());
     } else if (child->Is<ui::Component>()) {

@@ -2,23 +2,30 @@
 
 #include <system_error>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 
 namespace engine {
 
 namespace {
 
-struct ClipState {
-  std::filesystem::path root;
+// The live engine's audio: the clip resolver, the global pause, the back end and the null
+// back end's record, so the next engine starts silent, unpaused and with none of them.
+struct AudioState {
+  explicit AudioState(Engine&) {}
   AudioClips::Resolver resolver;
+  bool globalPause = false;
+  AudioBackend* backend = nullptr;
+  std::vector<AudioEvent> heard;
 };
-ClipState& Clips() {
-  static ClipState state;
-  return state;
-}
+AudioState& Audio() { return Engine::Current().Extension<AudioState>(); }
+// For the paths that also run without an engine (a source freed after it): nothing set.
+AudioState* AudioIfAny() { return Engine::HasCurrent() ? &Audio() : nullptr; }
 
-bool g_globalPause = false;
-AudioBackend* g_backend = nullptr;
+AudioBackend* CurrentBackend() {
+  AudioState* a = AudioIfAny();
+  return a != nullptr ? a->backend : nullptr;
+}
 
 std::string LastElement(std::string_view path) {
   const size_t slash = path.find_last_of('/');
@@ -29,43 +36,44 @@ std::string LastElement(std::string_view path) {
 
 AudioClipRef AudioClips::Load(std::string_view path) {
   if (path.empty()) return nullptr;
-  if (Clips().resolver) return Clips().resolver(path);
-  if (Clips().root.empty()) return nullptr;
+  if (Audio().resolver) return Audio().resolver(path);
+  const std::filesystem::path& root = Engine::Current().GetResources().AssetsPath();
+  if (root.empty()) return nullptr;
   if (path.find("..") != std::string_view::npos) return nullptr;
   for (const char* ext : {".ogg", ".wav", ".mp3"}) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(Clips().root / (std::string(path) + ext), ec)) {
+    if (std::filesystem::is_regular_file(root / (std::string(path) + ext), ec)) {
       return std::make_shared<const AudioClip>(AudioClip{LastElement(path), std::string(path)});
     }
   }
   return nullptr;
 }
 
-void AudioClips::SetRoot(std::filesystem::path root) { Clips().root = std::move(root); }
-void AudioClips::SetResolver(Resolver resolver) { Clips().resolver = std::move(resolver); }
+void AudioClips::SetResolver(Resolver resolver) { Audio().resolver = std::move(resolver); }
 
-std::vector<AudioEvent>& AudioSource::Heard() {
-  static std::vector<AudioEvent> heard;
-  return heard;
-}
+std::vector<AudioEvent>& AudioSource::Heard() { return Audio().heard; }
 
 void AudioSource::SetGlobalPause(bool paused) {
-  const bool changed = paused != g_globalPause;
-  g_globalPause = paused;
-  if (changed && g_backend != nullptr) g_backend->OnGlobalPause(paused);
+  AudioState& a = Audio();
+  const bool changed = paused != a.globalPause;
+  a.globalPause = paused;
+  if (changed && a.backend != nullptr) a.backend->OnGlobalPause(paused);
 }
 
-void AudioSource::SetBackend(AudioBackend* backend) { g_backend = backend; }
-AudioBackend* AudioSource::Backend() { return g_backend; }
+void AudioSource::SetBackend(AudioBackend* backend) { Audio().backend = backend; }
+AudioBackend* AudioSource::Backend() { return CurrentBackend(); }
 
 void AudioSource::BeginDestroy() {
-  if (g_backend != nullptr) g_backend->OnSourceGone(*this);
+  if (AudioBackend* b = CurrentBackend()) b->OnSourceGone(*this);
 }
 
 AudioSource::~AudioSource() {
-  if (g_backend != nullptr) g_backend->OnSourceGone(*this);
+  if (AudioBackend* b = CurrentBackend()) b->OnSourceGone(*this);
 }
-bool AudioSource::GlobalPause() { return g_globalPause; }
+bool AudioSource::GlobalPause() {
+  AudioState* a = AudioIfAny();
+  return a != nullptr && a->globalPause;
+}
 
 std::string AudioSource::SourceName() const {
   std::string name = gameObject() != nullptr ? gameObject()->name() : "?";
@@ -81,10 +89,11 @@ std::string AudioSource::SourceName() const {
 
 void AudioSource::Record(AudioEvent::Kind kind, const AudioClipRef& c, float vol) {
   AudioEvent e{kind, SourceName(), c ? c->name : "", vol, pitch_};
-  if (g_backend != nullptr) {
-    g_backend->OnAudio(*this, e, c);
+  AudioState& a = Audio();
+  if (a.backend != nullptr) {
+    a.backend->OnAudio(*this, e, c);
   } else {
-    Heard().push_back(std::move(e));
+    a.heard.push_back(std::move(e));
   }
 }
 
@@ -101,7 +110,7 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
   if (!oneShot || mute) return;
-  if (g_globalPause && !ignoreListenerPause) return;
+  if (GlobalPause() && !ignoreListenerPause) return;
   Record(AudioEvent::Kind::OneShot, oneShot, volume * volumeScale);
 }
 

@@ -18,13 +18,13 @@ struct AudioClip {
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
-// Finds clips by path: under a root folder (.ogg, .wav or .mp3), or through a resolver that
-// a test or back end sets. Without either, no clip exists.
+// Finds clips by path: under the live engine's assets folder (EngineOptions::assetsDir;
+// .ogg, .wav or .mp3), or through a resolver that a test or back end sets on that engine.
+// Without either, no clip exists.
 class AudioClips {
  public:
   using Resolver = std::function<AudioClipRef(std::string_view path)>;
   static AudioClipRef Load(std::string_view path);
-  static void SetRoot(std::filesystem::path root);
   static void SetResolver(Resolver resolver);
 };
 
@@ -78,6 +78,8 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
 
+  // The global pause, the back end and the record below belong to the live engine and
+  // start cleared with each engine.
   // The global pause: sources that do not ignore it fall silent (and drop one-shots).
   static void SetGlobalPause(bool paused);
   static bool GlobalPause();

@@ -107,9 +107,9 @@ class Engine {
   // Live behaviours, for diagnostics and tests.
   size_t behaviourCount() const;
 
-  // Per-engine state of the libraries built on the engine (the 2D physics world, the
-  // sprite catalogue): made on first use as `T(Engine&)`, destroyed with the engine after
-  // its objects, in reverse order of creation.
+  // Per-engine state of the engine's parts and the libraries on it (the screen, template
+  // classes, audio, the 2D physics world, sprites, the game's tweens): made on first use as
+  // `T(Engine&)`, destroyed with the engine after its objects, in reverse order of creation.
   template <class T>
   T& Extension() {
     for (const auto& e : extensions_) {

@@ -22,15 +22,14 @@ namespace engine {
 // [SECTION] Registry
 
 namespace {
+// The live engine's registry: classes registered under one engine are unknown to the next.
 struct RegistryState {
+  explicit RegistryState(Engine&) {}
   std::vector<ComponentRegistry::Entry> entries;  // registration order
   bool builtInsDone = false;
 };
 
-RegistryState& Registry() {
-  static RegistryState state;
-  return state;
-}
+RegistryState& Registry() { return Engine::Current().Extension<RegistryState>(); }
 
 void RegisterBuiltIns() {
   RegistryState& r = Registry();

@@ -29,7 +29,8 @@ class GameObject;
 
 // Component classes that templates can name. The engine's own classes are registered
 // under their short names ("SpriteRenderer", "BoxCollider2D", "Button" ...); the game
-// registers its classes once at start-up.
+// registers its classes at start-up. The registry belongs to the live engine (each engine
+// starts with the built-in classes only); without an engine, calls throw std::logic_error.
 class ComponentRegistry {
  public:
   struct Entry {

@@ -17,6 +17,9 @@ std::string Demangle(const char* mangled) {
 }
 }  // namespace detail
 
+// Process-wide on purpose: every object is freed with its engine, so the table holds no
+// session state, and generations that keep counting across engines mean a handle kept from
+// an earlier engine never resolves to an object of a later one.
 ObjectRegistry::State& ObjectRegistry::state() {
   static State s;
   return s;

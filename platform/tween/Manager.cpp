@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "tween/Node.h"
 
@@ -151,9 +152,25 @@ Manager::~Manager() {
   // Runs no callbacks: whoever owns the manager is going away with it.
 }
 
+namespace {
+// The engine's share of the tween library.
+struct EngineTweens {
+  explicit EngineTweens(engine::Engine&) {}
+  Manager manager;
+};
+}  // namespace
+
 Manager& Manager::Default() {
-  static Manager manager;
-  return manager;
+  if (!engine::Engine::HasCurrent()) {
+    throw std::logic_error("tween::Manager::Default: no engine is alive (the default tweens belong to an engine::Engine)");
+  }
+  return engine::Engine::Current().Extension<EngineTweens>().manager;
+}
+
+Manager* Manager::DefaultIfMade() {
+  if (!engine::Engine::HasCurrent()) return nullptr;
+  EngineTweens* t = engine::Engine::Current().FindExtension<EngineTweens>();
+  return t != nullptr ? &t->manager : nullptr;
 }
 
 Node* Manager::Resolve(uint32_t index, uint32_t generation) const {

@@ -44,8 +44,12 @@ class Manager {
   Manager(const Manager&) = delete;
   Manager& operator=(const Manager&) = delete;
 
-  // The process-wide manager the game's tweens live in.
+  // The manager the game's tweens live in: one per engine, made on first use and
+  // destroyed with the engine (after its objects), so the next engine starts with no
+  // tweens. Throws std::logic_error when no engine is alive.
   static Manager& Default();
+  // The live engine's default manager if it was made, else nullptr.
+  static Manager* DefaultIfMade();
 
   // [SECTION] Creating tweens
   //

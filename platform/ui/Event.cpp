@@ -9,6 +9,8 @@
 namespace ui {
 
 namespace {
+// Handler ids count across stages, as object generations do: an id kept from an earlier
+// stage never removes a handler of a later one.
 int NextHandlerId() {
   static int next = 1;
   return next++;

@@ -388,7 +388,7 @@ void Object::Dispose() {
   const uint64_t key = Ref<Object>(this).key();
   st.tweens().KillTarget(key);
   // Tweens the game runs on UI objects live in the library's default manager.
-  tween::Manager::Default().KillTarget(key);
+  if (tween::Manager* game = tween::Manager::DefaultIfMade()) game->KillTarget(key);
   if (FindListener(Events::Disposed) != nullptr) DispatchEvent(Events::Disposed);
   st.Release(this);
 }

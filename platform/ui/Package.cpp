@@ -29,16 +29,16 @@ using Json = nlohmann::ordered_json;
 // [SECTION] Registry
 
 namespace {
-struct Registry {
-  std::filesystem::path assetsRoot;
-  std::vector<std::unique_ptr<Package>> packages;
-  std::map<std::string, Package::Factory, std::less<>> extensions;
-};
-
-Registry& Reg() {
-  static Registry r;
-  return r;
+// The live stage's registry; `what` names the call in the message when there is none.
+PackageRegistry& Reg(const char* what) {
+  if (!Stage::HasCurrent()) {
+    throw std::logic_error(std::string("ui::Package::") + what +
+                           ": no stage is alive (packages load into a ui::Stage; create one first)");
+  }
+  return Stage::Current().packages();
 }
+// The live stage's registry, or nullptr: with no stage nothing is loaded.
+PackageRegistry* RegIfAny() { return Stage::HasCurrent() ? &Stage::Current().packages() : nullptr; }
 
 constexpr int kMaxNesting = 32;
 
@@ -928,11 +928,13 @@ Component* PackageBuilder::BuildComponent(const PackageItem& item, const Package
   const Package& pkg = *item.owner;
   Component* comp = nullptr;
   bool extension = false;
+  const auto& bound = Reg("CreateObject").extensions;
+  const auto binding = bound.find(item.url);
   if (userClass != nullptr && *userClass) {
     comp = (*userClass)();
     extension = true;
-  } else if (auto it = Reg().extensions.find(item.url); it != Reg().extensions.end()) {
-    comp = it->second();
+  } else if (binding != bound.end()) {
+    comp = binding->second();
     extension = true;
   } else {
     switch (item.kind) {
@@ -1064,8 +1066,10 @@ Object* PackageBuilder::CreateItem(const PackageItem& item, const Package::Facto
 
 // [SECTION] Public entry points
 
-void Package::SetAssetsRoot(std::filesystem::path root) { Reg().assetsRoot = std::move(root); }
-const std::filesystem::path& Package::assetsRoot() { return Reg().assetsRoot; }
+const std::filesystem::path& Package::assetsRoot() {
+  Reg("assetsRoot");
+  return Stage::Current().assetsRoot();
+}
 
 std::string Package::MakeURL(std::string_view package, std::string_view item) {
   return "ui://" + std::string(package) + "/" + std::string(item);
@@ -1073,10 +1077,11 @@ std::string Package::MakeURL(std::string_view package, std::string_view item) {
 
 Package* Package::AddPackage(std::string_view path) {
   std::string label = std::string(path) + ".json";
-  for (auto& p : Reg().packages) {
+  PackageRegistry& reg = Reg("AddPackage");
+  for (auto& p : reg.packages) {
     if (p->file_ == label) return p.get();
   }
-  const std::filesystem::path file = Reg().assetsRoot / label;
+  const std::filesystem::path file = Stage::Current().assetsRoot() / label;
   std::ifstream in(file, std::ios::binary);
   if (!in) throw PackageError(label + ": package file not found (looked for " + file.string() + ")");
   std::stringstream ss;
@@ -1085,28 +1090,33 @@ Package* Package::AddPackage(std::string_view path) {
 }
 
 Package* Package::AddPackageFromText(std::string_view json, std::string_view fileLabel) {
+  PackageRegistry& reg = Reg("AddPackageFromText");
   std::unique_ptr<Package> pkg = PackageBuilder::Parse(json, fileLabel);
   if (Package* existing = GetByName(pkg->name())) {
     if (existing->file_ == pkg->file_) return existing;
     throw PackageError(pkg->file_ + ": field \"name\": package '" + pkg->name() + "' is already loaded from " +
                        existing->file_);
   }
-  Reg().packages.push_back(std::move(pkg));
-  return Reg().packages.back().get();
+  reg.packages.push_back(std::move(pkg));
+  return reg.packages.back().get();
 }
 
 Package* Package::GetByName(std::string_view name) {
-  for (auto& p : Reg().packages) {
+  PackageRegistry* reg = RegIfAny();
+  if (reg == nullptr) return nullptr;
+  for (auto& p : reg->packages) {
     if (p->name_ == name) return p.get();
   }
   return nullptr;
 }
 
 void Package::RemovePackage(std::string_view name) {
-  std::erase_if(Reg().packages, [&](const auto& p) { return p->name_ == name; });
+  if (PackageRegistry* reg = RegIfAny()) std::erase_if(reg->packages, [&](const auto& p) { return p->name_ == name; });
 }
 
-void Package::RemoveAllPackages() { Reg().packages.clear(); }
+void Package::RemoveAllPackages() {
+  if (PackageRegistry* reg = RegIfAny()) reg->packages.clear();
+}
 
 const PackageItem* Package::GetItem(std::string_view name) const {
   for (const auto& it : items_) {
@@ -1166,12 +1176,14 @@ void Package::SetExtension(std::string_view url, Factory factory) {
     throw std::logic_error("ui::Package::SetExtension: \"" + std::string(url) + "\" is not a ui://package/item address");
   }
   if (!factory) throw std::logic_error("ui::Package::SetExtension(" + std::string(url) + "): empty factory");
-  Reg().extensions[std::string(url)] = std::move(factory);
+  Reg("SetExtension").extensions[std::string(url)] = std::move(factory);
 }
 
 void Package::RemoveExtension(std::string_view url) {
-  auto it = Reg().extensions.find(url);
-  if (it != Reg().extensions.end()) Reg().extensions.erase(it);
+  PackageRegistry* reg = RegIfAny();
+  if (reg == nullptr) return;
+  auto it = reg->extensions.find(url);
+  if (it != reg->extensions.end()) reg->extensions.erase(it);
 }
 
 }  // namespace ui

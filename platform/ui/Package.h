@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,8 +55,12 @@ class Package {
  public:
   using Factory = std::function<Component*()>;
 
-  // The folder package paths are relative to (the assets folder).
-  static void SetAssetsRoot(std::filesystem::path root);
+  // Every static call works on the live stage's registry (Stage::packages()): packages
+  // load into the stage and die with it. Without a live stage nothing is loaded (lookups
+  // find nothing, removals do nothing) and loading, binding or creating throws
+  // std::logic_error.
+
+  // The live stage's assets root (Stage::assetsRoot()).
   static const std::filesystem::path& assetsRoot();
 
   // Loads "<assets root>/<path>.json" (path without extension, e.g. "ui/Main"). When a
@@ -105,6 +110,12 @@ class Package {
   std::string name_;
   std::string file_;
   std::vector<std::unique_ptr<PackageItem>> items_;
+};
+
+// A stage's loaded packages and the extension classes bound to its addresses.
+struct PackageRegistry {
+  std::vector<std::unique_ptr<Package>> packages;
+  std::map<std::string, Package::Factory, std::less<>> extensions;
 };
 
 }  // namespace ui

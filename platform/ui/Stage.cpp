@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "ui/Package.h"
 #include "ui/Text.h"
@@ -17,6 +18,8 @@ Stage*& CurrentStage() {
   return current;
 }
 
+// Generations count across stages on purpose: a handle kept from an earlier stage never
+// matches an object of a later one. The counter carries no state a stage could observe.
 uint32_t NextGeneration() {
   static uint32_t next = 1;
   return next++;
@@ -51,7 +54,11 @@ Stage::Stage(StageOptions options) : options_(options) {
   if (options_.designWidth <= 0.f || options_.designHeight <= 0.f) {
     throw std::logic_error("ui::Stage: the design size must be positive");
   }
+  if (options_.assetsRoot.empty() && engine::Engine::HasCurrent()) {
+    options_.assetsRoot = engine::Engine::Current().GetResources().AssetsPath();
+  }
   CurrentStage() = this;
+  packages_ = std::make_unique<PackageRegistry>();
   slots_.emplace_back();  // slot 0 stays empty so that a zeroed handle is null
   tweens_ = std::make_unique<Tweens>();
   root_ = Create<Root>();

@@ -7,6 +7,7 @@
 // [SECTION] Stage
 // [SECTION] Creation
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ namespace ui {
 
 class TextMeasurer;
 class Tweens;
+class LoaderExtension;
+struct PackageRegistry;
 
 // [SECTION] Root
 // The root of the UI tree. Its size follows the screen: the screen is fitted to the
@@ -46,11 +49,21 @@ struct StageOptions {
   float screenHeight = 1920.f;
   float designWidth = 1080.f;
   float designHeight = 1920.f;
+  // The folder package paths are relative to. Empty: the assets folder of the engine that
+  // is alive when the stage is made (EngineOptions::assetsDir), else none.
+  std::filesystem::path assetsRoot;
 };
 
 // [SECTION] Stage
 // One live instance at a time. The lead wires Update and EndFrame to the engine's frame
 // and the Touch* calls to the engine's input.
+//
+// The stage owns the UI's session state: besides its objects, the loaded packages, the
+// extension classes bound to ui:// addresses and the loader extension all live here and
+// die with it, so the next stage starts with none. Code that holds no stage (the static
+// calls of Package and Loader, ui::Create, Ref) reaches the live one through
+// Stage::Current(); with no stage alive nothing is loaded or bound, and a call that would
+// load, bind or create throws std::logic_error.
 class Stage {
  public:
   using SoundPlayer = std::function<void(const std::string& url, float volume)>;
@@ -113,6 +126,19 @@ class Stage {
   // The toolkit's tweens (advanced by Update).
   Tweens& tweens() { return *tweens_; }
 
+  // The font of text fields that name none (ui::Config::defaultFont()).
+  static constexpr const char* kStandardFont = "Sans";
+  const std::string& defaultFont() const { return defaultFont_; }
+  void SetDefaultFont(std::string font) { defaultFont_ = std::move(font); }
+
+  // The folder package paths are relative to (see StageOptions::assetsRoot).
+  const std::filesystem::path& assetsRoot() const { return options_.assetsRoot; }
+  // Loaded packages and address bindings (used by Package's static calls).
+  PackageRegistry& packages() { return *packages_; }
+  // The loader's handler of external addresses (used by Loader's static calls).
+  const std::shared_ptr<LoaderExtension>& loaderExtension() const { return loaderExtension_; }
+  void SetLoaderExtension(std::shared_ptr<LoaderExtension> ext) { loaderExtension_ = std::move(ext); }
+
   // Registry (used by Create and Ref).
   Object* Adopt(std::unique_ptr<Object> obj);
   Object* Resolve(uint32_t slot, uint32_t generation) const;
@@ -156,6 +182,9 @@ class Stage {
   float soundVolume_ = 1.f;
   SoundPlayer soundPlayer_;
   std::unique_ptr<Tweens> tweens_;
+  std::unique_ptr<PackageRegistry> packages_;
+  std::shared_ptr<LoaderExtension> loaderExtension_;
+  std::string defaultFont_ = kStandardFont;
   int dispatchDepth_ = 0;
   int updateDepth_ = 0;
 };

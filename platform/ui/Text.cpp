@@ -69,6 +69,13 @@ bool IsWide(char32_t c) {
 }
 }  // namespace
 
+const std::string& Config::defaultFont() {
+  static const std::string kStandard = Stage::kStandardFont;
+  return Stage::HasCurrent() ? Stage::Current().defaultFont() : kStandard;
+}
+
+void Config::SetDefaultFont(std::string font) { Stage::Current().SetDefaultFont(std::move(font)); }
+
 float TextMeasure::Advance(char32_t c, float fontSize) {
   if (c == U' ') return fontSize * 0.3f;
   if (c == 0xFFFC) return fontSize;  // an inline image takes a square of the font size
@@ -212,7 +219,7 @@ void TextField::SetTextFormat(const TextFormat& fmt) {
   Relayout();
 }
 
-std::string TextField::effectiveFont() const { return format_.font.empty() ? Config::defaultFont : format_.font; }
+std::string TextField::effectiveFont() const { return format_.font.empty() ? Config::defaultFont() : format_.font; }
 
 void TextField::SetFont(std::string font) {
   format_.font = std::move(font);

@@ -23,7 +23,7 @@ namespace ui {
 // [SECTION] Format, configuration and measuring
 
 struct TextFormat {
-  std::string font;  // "" draws with Config::defaultFont
+  std::string font;  // "" draws with Config::defaultFont()
   float size = 24.f;
   Color color = Color::Black();
   AlignType align = AlignType::Left;
@@ -38,8 +38,10 @@ struct TextFormat {
 
 struct Config {
   // The font of text fields whose format names none; localisation switches it per
-  // language.
-  static inline std::string defaultFont = "Sans";
+  // language. It is the live stage's (Stage::defaultFont()), so every stage starts with
+  // "Sans"; with no stage alive it reads "Sans" and setting it throws std::logic_error.
+  static const std::string& defaultFont();
+  static void SetDefaultFont(std::string font);
 };
 
 enum class AutoSizeType { None, Both, Height, Shrink };

@@ -101,15 +101,10 @@ void MovieClip::AdvanceFrame(float dt) {
 
 // [SECTION] Loader, Loader3D
 
-namespace {
-std::shared_ptr<LoaderExtension>& LoaderExt() {
-  static std::shared_ptr<LoaderExtension> ext;
-  return ext;
+void Loader::SetExtension(std::shared_ptr<LoaderExtension> ext) { Stage::Current().SetLoaderExtension(std::move(ext)); }
+LoaderExtension* Loader::extension() {
+  return Stage::HasCurrent() ? Stage::Current().loaderExtension().get() : nullptr;
 }
-}  // namespace
-
-void Loader::SetExtension(std::shared_ptr<LoaderExtension> ext) { LoaderExt() = std::move(ext); }
-LoaderExtension* Loader::extension() { return LoaderExt().get(); }
 
 Loader::~Loader() = default;
 

@@ -174,6 +174,8 @@ class Loader : public Object {
   void SetExternalContent(Vec2 naturalSize, std::any content);
   void SetExternalFailed();
 
+  // The live stage's handler of external addresses (Stage::loaderExtension()); nullptr
+  // when no stage is alive or none is set.
   static void SetExtension(std::shared_ptr<LoaderExtension> ext);
   static LoaderExtension* extension();
 

@@ -36,13 +36,14 @@ TEST(AudioSource, GlobalPauseSilencesOnlySourcesThatFollowIt) {
 TEST(AudioSource, ClipsByPathUnderTheRoot) {
   bt_test::ScratchDir dir;
   dir.Write("Sound/coin.ogg", "x");
-  engine::AudioClips::SetRoot(dir.path());
+  engine::EngineOptions options;
+  options.assetsDir = dir.path();
+  engine::Engine e(std::move(options));
   auto clip = engine::AudioClips::Load("Sound/coin");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->name, "coin");
   EXPECT_FALSE(engine::AudioClips::Load("Sound/none"));
   EXPECT_FALSE(engine::AudioClips::Load("../Sound/coin"));
-  engine::AudioClips::SetRoot({});
 }
 
 }  // namespace

@@ -50,12 +50,12 @@ class TemplateProbe : public engine::Behaviour {
 class LevelTemplateTest : public bt_test::EngineTest {
  protected:
   LevelTemplateTest() {
-    engine::ComponentRegistry::Register<TemplateProbe>("TemplateProbe");
     TemplateProbe::awakes = 0;
     engine.reset();
     auto options = Options();
     options.assetsDir = BT_SOURCE_DIR "/tests/engine/data";
     engine = std::make_unique<engine::Engine>(options);
+    engine::ComponentRegistry::Register<TemplateProbe>("TemplateProbe");
   }
   static ordered_json Good() {
     return ordered_json::parse(R"({

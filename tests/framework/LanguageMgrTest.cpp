@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/Log.h"
 #include "framework/DialogTestKit.h"
 #include "framework/STopUILayer.h"
@@ -267,14 +271,14 @@ TEST(LanguageMgr, SetTextTurnsLeftAlignedFieldsRightForArabic) {
 
 TEST(LanguageMgr, EachLanguageGetsItsOwnFont) {
   LanguageFixture f;
-  const std::string initial = ui::Config::defaultFont;
+  const std::string initial = ui::Config::defaultFont();
   const struct {
     const char* lang;
     std::string font;
   } steps[] = {{"fr", "Serif"}, {"de", "Serif"}, {"en", initial}, {"de", "Serif"}, {"ar", initial}};
   for (const auto& step : steps) {
     LanguageMgr::SetCurLanguageKey(step.lang);
-    EXPECT_EQ(ui::Config::defaultFont, step.font) << step.lang;
+    EXPECT_EQ(ui::Config::defaultFont(), step.font) << step.lang;
   }
 }
 
@@ -329,7 +333,9 @@ TEST(LanguageMgr, CallbackOfAnOwnerDisposedEarlierInTheSameEmitIsSkipped) {
 TEST(LanguageMgr, TestBuildsGetALanguageSwitch) {
   Orvane::Util::IsTestMode = true;
   LanguageFixture f;
-  ui::Package::SetAssetsRoot(BT_ASSETS_DIR);  // the switch comes from the game's own package
+  // The switch comes from the game's own package, copied into the fixture's assets.
+  std::ifstream framework(BT_ASSETS_DIR "/ui/Framework.json", std::ios::binary);
+  f.dir.Write("ui/Framework.json", std::string(std::istreambuf_iterator<char>(framework), {}));
   LanguageMgr::curLanguageKey();
   auto* btn = Orvane::STopUILayer::instance()->GetChild<ui::Component>("LanguageTestBtn");
   ASSERT_NE(btn, nullptr);

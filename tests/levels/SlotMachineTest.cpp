@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/SPlayer.h"
 #include "ui/UI.h"
@@ -219,8 +220,10 @@ namespace {
 
 TEST(SlotMachinePackage, TheAuthoredMachineIsMadeAsTheSlotClassAndSpins) {
   engine::LogCapture log;
+  engine::EngineOptions options;
+  options.assetsDir = BT_ASSETS_DIR;
+  engine::Engine engine(std::move(options));
   auto stage = std::make_unique<ui::Stage>();
-  ui::Package::SetAssetsRoot(BT_ASSETS_DIR);
   ui::Package::AddPackage("ui/SlotMachine");
   RegisterLevelClasses();
   auto* machine = ui::Package::CreateObjectFromURL(Slot::SlotMachineComponent::kUrl)->As<Slot::SlotMachineComponent>();

@@ -39,10 +39,12 @@ class MixerAudioTest : public bt_test::EngineTest {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     dir.Write("audio/Sound/hum.wav", Wav(20));
     dir.Write("audio/Sound/broken.wav", "not a sound");
-    engine::AudioClips::SetRoot(dir / "audio");
+    engine.reset();
+    engine::EngineOptions options = Options();
+    options.assetsDir = dir / "audio";
+    engine = std::make_unique<engine::Engine>(std::move(options));
     AudioSource::Heard().clear();
   }
-  ~MixerAudioTest() override { engine::AudioClips::SetRoot({}); }
 
   AudioSource* Source(const char* clip) {
     auto* s = engine::GameObject::Create("speaker")->AddComponent<AudioSource>();

@@ -30,11 +30,17 @@ inline uint32_t Rgb(ui::Color c) {
 inline const uint32_t kBackground = Rgb(render::FrameColors{}.background);
 inline const uint32_t kLetterbox = Rgb(render::FrameColors{}.letterbox);
 
+// A stage of the design size whose packages come from the render tests' data.
+inline ui::StageOptions DrawDataStage() {
+  ui::StageOptions options;
+  options.assetsRoot = BT_SOURCE_DIR "/tests/render/data";
+  return options;
+}
+
 // The board of known shapes (tests/render/data/ui/Draw.json) on a stage of the design size.
 class BoardTest : public ::testing::Test {
  protected:
   BoardTest() {
-    ui::Package::SetAssetsRoot(BT_SOURCE_DIR "/tests/render/data");
     ui::Package::AddPackage("ui/Draw");
     board = ui::Package::CreateObject("Draw", "Board")->As<ui::Component>();
     stage.root()->AddChild(board);
@@ -44,7 +50,7 @@ class BoardTest : public ::testing::Test {
   ui::Object* Child(const char* name) const { return board->GetChild(name); }
 
   engine::LogCapture log;
-  ui::Stage stage;
+  ui::Stage stage{DrawDataStage()};
   render::Fonts fonts;
   ui::Component* board = nullptr;
 };

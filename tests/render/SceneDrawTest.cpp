@@ -115,9 +115,8 @@ TEST_F(SceneDrawTest, TextMeshesAreWrittenOnTheirObject) {
 // The screenshot mode end to end: frames with a script clicking a UI button whose handler
 // moves a sprite, then the picture file.
 TEST_F(SceneDrawTest, ScreenshotRunsTheFramesWithTheScriptAndWritesThePicture) {
-  ui::Package::SetAssetsRoot(BT_SOURCE_DIR "/tests/render/data");
+  ui::Stage stage(render_test::DrawDataStage());
   ui::Package::AddPackage("ui/Draw");
-  ui::Stage stage;
   auto* button = ui::Package::CreateObject("Draw", "OkButton");
   button->SetXY(340, 1500);
   stage.root()->AddChild(button);
@@ -157,9 +156,8 @@ TEST_F(SceneDrawTest, ScreenshotRunsTheFramesWithTheScriptAndWritesThePicture) {
 }
 
 TEST_F(SceneDrawTest, HeadlessRunsFeedTheScriptToTheStageToo) {
-  ui::Package::SetAssetsRoot(BT_SOURCE_DIR "/tests/render/data");
+  ui::Stage stage(render_test::DrawDataStage());
   ui::Package::AddPackage("ui/Draw");
-  ui::Stage stage;
   auto* button = ui::Package::CreateObject("Draw", "OkButton");
   button->SetXY(340, 1500);
   stage.root()->AddChild(button);

@@ -32,7 +32,6 @@ struct DialogStage {
       engine::LogCapture quiet;
       sdk::Sdk::OnGameInit();
     }
-    ui::Package::SetAssetsRoot(assets);
     stage = std::make_unique<ui::Stage>();
     root = stage->root();
     static const std::vector<Orvane::PresenterRegistration> none;

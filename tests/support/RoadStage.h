@@ -39,8 +39,6 @@ struct RoadStage {
       engine::LogCapture quiet;
       sdk::Sdk::OnGameInit();
     }
-    ui::Package::SetAssetsRoot(BT_ASSETS_DIR);
-    engine::AudioClips::SetRoot(BT_ASSETS_DIR);
     stage = std::make_unique<ui::Stage>();
     Orvane::SPlayer::presenterTable = &PresenterRegistry();
     RegisterGameScenes(engine->Scenes());

@@ -290,7 +290,10 @@ TEST_F(PackageTest, ListItemsComeFromAndReturnToThePool) {
 }
 
 TEST_F(PackageTest, EveryAuthoredPackageLoadsCleanly) {
-  ui::Package::SetAssetsRoot(BT_ASSETS_DIR);
+  stage.reset();
+  ui::StageOptions options;
+  options.assetsRoot = BT_ASSETS_DIR;
+  stage = std::make_unique<ui::Stage>(options);
   int loaded = 0;
   for (const auto& entry : std::filesystem::directory_iterator(BT_ASSETS_DIR "/ui")) {
     if (entry.path().extension() != ".json") continue;

@@ -12,8 +12,9 @@
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::Package::SetAssetsRoot(BT_SOURCE_DIR "/tests/ui/data");
-    stage = std::make_unique<ui::Stage>();
+    ui::StageOptions options;
+    options.assetsRoot = BT_SOURCE_DIR "/tests/ui/data";
+    stage = std::make_unique<ui::Stage>(options);
     root = stage->root();
   }
   void TearDown() override {

@@ -45,7 +45,7 @@ TEST_F(WidgetTest, TextMeasuresDeterministicallyAndAcceptsARendererMeasure) {
   t->SetText("abcd");
   EXPECT_EQ(t->size(), (ui::Vec2{40, 20}));
 
-  EXPECT_EQ(t->effectiveFont(), ui::Config::defaultFont);
+  EXPECT_EQ(t->effectiveFont(), ui::Config::defaultFont());
   t->SetFont("Serif");
   EXPECT_EQ(t->effectiveFont(), "Serif");
 }
