@@ -135,7 +135,9 @@ std::string StepLine(engine::Engine& e) {
   LevelPresenter& level = LevelPresenter::Instance();
   line += " level=" + std::to_string(level.LevelNum()) + " id=" + std::to_string(level.LevelID());
   if (GameControllers* gc = GameControllers::Instance) {
-    line += std::string(" verdict=") + (gc->_checkComplete ? "right" : gc->_checkFalse ? "wrong" : "none");
+    const GameControllers::Verdict v = gc->verdict();
+    line += std::string(" verdict=") +
+            (v == GameControllers::Verdict::Right ? "right" : v == GameControllers::Verdict::Wrong ? "wrong" : "none");
   }
   if (auto* d = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>()) {
     line += " reward=gold:" + Orvane::CsText(d->info().goldAmount()) +

@@ -60,6 +60,11 @@ void RewardPresenter::Listener::Remove(const void* objKey) {
   for (auto& [type, list] : changeItems) list.Remove(objKey);
 }
 
+void RewardPresenter::Listener::RemoveGone(const void* objKey) {
+  for (auto& [type, list] : items) list.RemoveGone(objKey);
+  for (auto& [type, list] : changeItems) list.RemoveGone(objKey);
+}
+
 void RewardPresenter::Listener::EmitEvent(RewardItemType itemType, EventType eventType) {
   auto it = items.find(itemType);
   if (it == items.end()) return;

@@ -80,6 +80,7 @@ class RewardPresenter : public Orvane::Presenter<RewardPresenter> {
     void OnNumberRoll(const void* objKey, RewardItemType t, Action cb) { Add(objKey, t, EventType::OnNumberRoll, std::move(cb)); }
 
     void Remove(const void* objKey) override;
+    void RemoveGone(const void* objKey) override;
     void EmitEvent(RewardItemType itemType, EventType eventType);
     void EmitEvent(RewardItemType itemType, EventType eventType, int way, std::int64_t deltaAtom);
 

@@ -81,8 +81,9 @@ void SDialog::Close() {
 void SDialog::RemovePlayerListener() {
   if (_isRemovePlayerListener) return;
   _isRemovePlayerListener = true;
-  SPlayer::RemoveAllListener(this);
-  LanguageMgr::Instance().listener.Remove(this);
+  // The dialog is closing or being freed: callbacks of an emit under way must not reach it.
+  SPlayer::RemoveAllListenerGone(this);
+  LanguageMgr::Instance().listener.RemoveGone(this);
 }
 
 void SDialog::OnLeaveStage() {

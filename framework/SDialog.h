@@ -34,7 +34,8 @@ namespace Orvane {
 //
 // Subclasses: OnInit calls SetContentWith; OnEnter fills the children (through names());
 // InitTouchListener binds buttons with AddButtonClick; OnExit releases what OnEnter took.
-// Subscriptions made with the dialog as owner are dropped when it closes.
+// Subscriptions made with the dialog as owner are dropped when it closes, at once: an emit
+// under way calls none of them after the close.
 class SDialog : public ui::Component {
  public:
   enum class FixMode { Center = 0, Full = 1 };

@@ -49,6 +49,7 @@ class SDialogManager {
       _items.ForEach(type, [&](DialogCallback& cb) { cb(dialogClass); });
     }
     void Remove(const void* owner) override { _items.Remove(owner); }
+    void RemoveGone(const void* owner) override { _items.RemoveGone(owner); }
 
    private:
     SLockList<EventType, DialogCallback> _items;

@@ -17,7 +17,11 @@ using Args = std::vector<std::any>;
 class ISRemoveAbleContainer {
  public:
   virtual ~ISRemoveAbleContainer() = default;
+  // During an emit, the owner's remaining callbacks of that emit still run.
   virtual void Remove(const void* objKey) = 0;
+  // For an owner that is going away (closed, being freed): it reads as gone at once, so
+  // none of its callbacks runs after this call, not even in an emit already under way.
+  virtual void RemoveGone(const void* objKey) = 0;
 };
 
 // Typed event hub: subscriptions without an argument and with one argument, per owner.
@@ -45,6 +49,10 @@ class SEventDispatch : public ISRemoveAbleContainer {
   void Remove(const void* objKey) override {
     items.Remove(objKey);
     itemsParam1.Remove(objKey);
+  }
+  void RemoveGone(const void* objKey) override {
+    items.RemoveGone(objKey);
+    itemsParam1.RemoveGone(objKey);
   }
 
   // Calls the argument-less callbacks only.

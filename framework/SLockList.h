@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,11 @@ namespace Orvane {
 // order they were made). The walk depth is a counter restored by a guard, so a callback
 // that throws, or an emit made from inside a callback, never leaves the table locked or
 // unlocks an outer walk early.
+//
+// A plain Remove during a walk lets the owner's remaining callbacks of that walk run. An
+// owner that is going away (a dialog that closes, an object about to be freed) calls
+// RemoveGone instead: from then on it reads as gone, and the running walk skips its
+// callbacks, so none reaches it after the call.
 template <class TEventType, class TAction>
 class SLockList {
  public:
@@ -47,13 +53,23 @@ class SLockList {
     RemoveNow(objKey);
   }
 
+  // Remove for an owner that is going away: its callbacks still waiting in a running walk
+  // are skipped as well.
+  void RemoveGone(Owner objKey) {
+    if (_lockDepth > 0) _goneDuringWalk.insert(objKey);
+    Remove(objKey);
+  }
+
   // Calls `call(callback)` for every callback of the key, in the order they were added.
   template <class F>
   void ForEach(TEventType eventType, F&& call) {
     const long index = static_cast<long>(eventType);
     if (index < 0 || static_cast<size_t>(index) >= _callbackLists.size()) return;
     WalkGuard guard(*this);
-    for (auto& callback : _callbackLists[static_cast<size_t>(index)]) call(callback);
+    for (auto& node : _callbackLists[static_cast<size_t>(index)]) {
+      if (!_goneDuringWalk.empty() && _goneDuringWalk.count(node._owner) != 0) continue;
+      call(node._callback);
+    }
   }
 
   bool IsLocked() const { return _lockDepth > 0; }
@@ -67,7 +83,11 @@ class SLockList {
   bool HasOwner(Owner objKey) const { return _items.count(objKey) != 0; }
 
  private:
-  using CallbackList = std::list<TAction>;
+  struct CallbackNode {
+    Owner _owner;
+    TAction _callback;
+  };
+  using CallbackList = std::list<CallbackNode>;
   struct EventNodePair {
     size_t _eventKey;
     typename CallbackList::iterator _node;
@@ -94,7 +114,7 @@ class SLockList {
   void AddNow(Owner objKey, size_t index, TAction callback) {
     if (index >= _callbackLists.size()) _callbackLists.resize(index + 1);
     auto& list = _callbackLists[index];
-    list.push_back(std::move(callback));
+    list.push_back({objKey, std::move(callback)});
     _items[objKey].push_back({index, std::prev(list.end())});
   }
 
@@ -107,6 +127,7 @@ class SLockList {
 
   void CheckAddAndRemove() {
     if (_lockDepth > 0) return;
+    _goneDuringWalk.clear();
     if (!_delayAddList.empty()) {
       auto adds = std::move(_delayAddList);
       _delayAddList.clear();
@@ -125,6 +146,7 @@ class SLockList {
   std::unordered_map<Owner, std::vector<EventNodePair>> _items;
   std::vector<DelayAddEntry> _delayAddList;
   std::vector<Owner> _delayRemoveList;
+  std::unordered_set<Owner> _goneDuringWalk;  // owners removed as gone since the walk began
   int _lockDepth = 0;
 };
 

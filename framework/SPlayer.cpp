@@ -152,6 +152,11 @@ void SPlayer::RemoveAllListener(const void* owner) {
   listener.Remove(owner);
 }
 
+void SPlayer::RemoveAllListenerGone(const void* owner) {
+  for (ISRemoveAbleContainer* hub : PresenterListeners()) hub->RemoveGone(owner);
+  listener.RemoveGone(owner);
+}
+
 // [SECTION] Clock channel
 
 void SPlayer::OnTimeUpdate(int64_t time) {

@@ -96,6 +96,9 @@ class SPlayer {
 
   // [SECTION] Listeners
   static void RemoveAllListener(const void* owner);
+  // The same for an owner that is going away: none of its callbacks runs after the call,
+  // not even in an emit under way (see ISRemoveAbleContainer::RemoveGone).
+  static void RemoveAllListenerGone(const void* owner);
 
   // [SECTION] Clock channel
   virtual void OnTimeUpdate(int64_t time);

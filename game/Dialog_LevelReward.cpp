@@ -8,8 +8,6 @@
 #include "game/GameConst.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
-#include "game/MainScene.h"
-#include "levels/GameControllers.h"
 #include "sdk/AdSdkIdentify.h"
 #include "sdk/AdSdkPresenter.h"
 #include "sdk/Track.h"
@@ -17,6 +15,7 @@
 
 void Dialog_LevelReward::InitData(const Orvane::Args& args) {
   _info = TryGetArgs<LevelRewardInfo>(args, 0, LevelRewardInfo{});
+  _followUp = args.size() > 1 ? TryGetArgs<FollowUp>(args, 1, FollowUp{}) : FollowUp{};
   _claimed = false;
 }
 
@@ -79,6 +78,5 @@ void Dialog_LevelReward::OnExit() {
   }
   // No rating prompt is built yet, so every closing makes the interstitial check.
   GameSdk::AdSdkPresenter::Instance().CheckShowFull(Configure::Ad::SdkIdentify::fl_1);
-  if (MainScene::Instance != nullptr) MainScene::Instance->LoadLevel();
-  if (GameControllers::Instance != nullptr) GameControllers::Instance->ResetGameState();
+  if (_followUp) _followUp();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 // The level-reward dialog: shows the gold, diamonds, key and skin card of one solved level,
-// pays them out on claim, and on closing loads the next level.
+// pays them out on claim, and on closing runs the follow-up it was opened with (the main
+// scene's: load the next level).
+
+#include <functional>
 
 #include "framework/SDialogManager.h"
 #include "game/LevelRewardInfo.h"
@@ -10,6 +13,9 @@
 
 class Dialog_LevelReward : public Orvane::SDialogX<Dialog_LevelReward> {
  public:
+  // Arguments: the reward info, then optionally the follow-up run last when the dialog closes.
+  using FollowUp = std::function<void()>;
+
   const LevelRewardInfo& info() const { return _info; }
   // What the player claims; the claim button runs it and closes the dialog.
   void Claim();
@@ -25,5 +31,6 @@ class Dialog_LevelReward : public Orvane::SDialogX<Dialog_LevelReward> {
 
  private:
   LevelRewardInfo _info;
+  FollowUp _followUp;
   bool _claimed = false;
 };

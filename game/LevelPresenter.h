@@ -29,11 +29,15 @@ struct LevelPresenterData {
 // screen, and the prize-level rule. Setters store and ask for a save; they raise nothing.
 class LevelPresenter : public Orvane::Presenter<LevelPresenter> {
  public:
-  enum class EventType { LoadLevel = 0 };
+  // LoadLevel: a level template was put on screen. Solved: the level runtime completed the
+  // level on screen (it is marked done and counted); raised before the game presenter's
+  // CompleteLevel. What follows a solved level (the reward, level counts) subscribes here.
+  enum class EventType { LoadLevel = 0, Solved = 1 };
 
   class Listener : public Orvane::SEventDispatch<EventType> {
    public:
     void OnLoadLevel(const void* owner, Callback cb) { Add(owner, EventType::LoadLevel, std::move(cb)); }
+    void OnSolved(const void* owner, Callback cb) { Add(owner, EventType::Solved, std::move(cb)); }
   };
 
   void OnInit() override;

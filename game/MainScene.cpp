@@ -64,6 +64,9 @@ GamePresenter& MainScene::gamePre() { return GamePresenter::Instance(); }
 void MainScene::Awake() {
   Instance = this;
   SPlayer::instance().CheckInit();
+  // A solved level reaches the scene as an event; the subscription goes with the scene's
+  // listeners on destroy.
+  levelPre().listener.OnSolved(this, [this] { SendLevelReward(); });
   RegisterLevelClasses();
   ui::Package::SetExtension<TopView>(TopView::kUrl);
   if (engine::Camera* cam = engine::Camera::main()) cam->orthographicSize *= GameConst::SCREEN_PER();
@@ -263,6 +266,14 @@ LevelRewardInfo MainScene::MakeLevelReward() {
 
 void MainScene::SendLevelReward() {
   LevelRewardInfo info = MakeLevelReward();
-  Orvane::SDialogManager::instance().AddDialogToWaitList(
-      [info] { Dialog_LevelReward::OpenDialogWith(info); });
+  Orvane::SDialogManager::instance().AddDialogToWaitList([info] {
+    Dialog_LevelReward::OpenDialogWith(info, Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward));
+  });
+}
+
+void MainScene::AfterLevelReward() {
+  // A scene that is going away closes its dialogs with Instance already cleared: no level
+  // is loaded then, but the controller still starts the next level clean.
+  if (Instance != nullptr) Instance->LoadLevel();
+  ResetControllers();
 }

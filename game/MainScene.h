@@ -7,7 +7,7 @@
 // Index
 //   [SECTION] Life cycle    Awake, Start, Update, OnDestroy
 //   [SECTION] Levels        LoadLevel, SkipLevel, LoadTargetLevel
-//   [SECTION] Reward        MakeLevelReward, SendLevelReward
+//   [SECTION] Reward        MakeLevelReward, SendLevelReward, AfterLevelReward
 
 #include <string>
 
@@ -73,8 +73,11 @@ class MainScene : public engine::Behaviour {
   // The reward of the level just solved; draws the gold multiple, then (below the diamond
   // limit) the diamond random factor and the diamond multiple.
   static LevelRewardInfo MakeLevelReward();
-  // Computes the reward and queues the level-reward dialog on the dialog wait list.
+  // Computes the reward and queues the level-reward dialog on the dialog wait list; runs
+  // when the level presenter raises Solved.
   void SendLevelReward();
+  // What the reward dialog does when it closes: the next level, then a fresh verdict.
+  static void AfterLevelReward();
 
  private:
   void InstantiateLevel(int id);

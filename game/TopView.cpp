@@ -151,7 +151,9 @@ void TopView::CheckBtnTipAnim() {
 void TopView::OnSkipClick() {
   TrackClick(kClickSkip);
   // The solved level is already on its way out; a skip now would pass two levels.
-  if (GameControllers::Instance != nullptr && GameControllers::Instance->_checkComplete) return;
+  if (GameControllers::Instance != nullptr && GameControllers::Instance->verdict() == GameControllers::Verdict::Right) {
+    return;
+  }
   GamePresenter& game = GamePresenter::Instance();
   if (game.FreeSkipCnt() <= 0) {
     // The reward event skips (see Init), so every paid video skips exactly once.

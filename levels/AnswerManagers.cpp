@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
-#include "game/GameConst.h"
+#include "levels/LevelConst.h"
 #include "levels/GameControllers.h"
 
 using engine::Vector2;
@@ -48,7 +48,7 @@ void AnswerManagers::MouseDrag() {
     if (auto* sr = gameObject()->GetComponent<engine::SpriteRenderer>()) sr->sortingOrder = kDragSortingOrder;
     gc->DragObject(gameObject());
     if (_limitDrag) {
-      const float per = GameConst::SCREEN_PER();
+      const float per = LevelConst::SCREEN_PER();
       LimitDrag(-3.5f / per, 3.5f / per, -6.5f * per, 5.f * per);
     }
   }

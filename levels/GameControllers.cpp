@@ -11,10 +11,9 @@
 #include "framework/SAudioManager.h"
 #include "framework/SDialogManager.h"
 #include "framework/SVibrationManager.h"
-#include "game/GameConst.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
-#include "game/MainScene.h"
+#include "levels/LevelConst.h"
 #include "sdk/Track.h"
 
 using engine::Vector2;
@@ -197,12 +196,12 @@ void GameControllers::EffectCheck(bool check, Vector2 Pos, bool toWorld, float h
     _checkComplete = true;
     ShowVerdictEffect(_effectRight);
     Invoke("ProcessCompleteLv", holdTime + kCompleteHold);
-    SAudioManager::PlayUISound(GameConst::SOUND_True);
+    SAudioManager::PlayUISound(LevelConst::SOUND_True);
   } else {
     _checkFalse = true;
     ShowVerdictEffect(_effectWrong);
     SVibrationManager::LongVibrate();
-    SAudioManager::PlayUISound(GameConst::SOUND_Error);
+    SAudioManager::PlayUISound(LevelConst::SOUND_Error);
   }
 }
 
@@ -213,8 +212,14 @@ void GameControllers::ProcessCompleteLv() {
   game.SetTotalPassLevelCnt(game.TotalPassLevelCnt() + 1);
   game.SetDailyPassLevelCnt(game.DailyPassLevelCnt() + 1);
   sdk::SdkTrack::Track512Commit("stage_finish", level.LevelNum(), level.isPrizeLevel() ? 1 : 0);
-  if (MainScene::Instance != nullptr) MainScene::Instance->SendLevelReward();
+  // What follows a solved level (the reward) listens here, before CompleteLevel.
+  level.listener.EmitEvent(LevelPresenter::EventType::Solved);
   game.listener.EmitEvent(GamePresenter::EventType::CompleteLevel);
+}
+
+GameControllers::Verdict GameControllers::verdict() const {
+  if (_checkComplete) return Verdict::Right;
+  return _checkFalse ? Verdict::Wrong : Verdict::None;
 }
 
 void GameControllers::ResetGameState() {

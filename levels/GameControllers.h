@@ -3,7 +3,7 @@
 // The one in-level controller of the main scene: turns every press of the primary pointer
 // into a picked level object, offers dragging, pinch scaling and finger speed to the level
 // components, and gives the level's only answer verdict (EffectCheck). The first right
-// verdict completes the level after a hold.
+// verdict completes the level after a hold and raises the level presenter's Solved event.
 //
 // Index
 //   [SECTION] Touch      EffectTouch, TouchDown, TouchUp, ChooseObject, Raycast2DWithOrder
@@ -81,6 +81,12 @@ class GameControllers : public engine::Behaviour {
   void ProcessCompleteLv();
   void ResetGameState();
   void ButtonAnim() {}
+
+  // The level's verdict as code outside the level runtime reads it: Right from the first
+  // right verdict until ResetGameState (the level is being completed), else Wrong while a
+  // wrong verdict is not yet consumed, else None.
+  enum class Verdict { None, Wrong, Right };
+  Verdict verdict() const;
 
   // The pointer position through the main camera (z = 0); zero without a main camera.
   static engine::Vector2 FingerWorldPoint(engine::Vector2 screen);

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
-#include "game/GameConst.h"
+#include "levels/LevelConst.h"
 #include "levels/AnswerManagers.h"
 #include "levels/GameControllers.h"
 #include "levels/LevelKit.h"
@@ -150,7 +150,7 @@ void LevelScript_5::LinkTemplatePaths(engine::GameObject&, std::vector<std::stri
 void LevelScript_8::Update() {
   engine::GameObject* sun = _theSun.get();
   if (OpenController() == nullptr || sun == nullptr || !levelkit::In().GetMouseButtonUp(0)) return;
-  const float per = GameConst::SCREEN_PER();
+  const float per = LevelConst::SCREEN_PER();
   const Vector3 at = sun->transform().localPosition();
   // Independent tests: a sun beyond two limits wakes the owl twice and slides both ways;
   // the controller completes the level once.

@@ -60,6 +60,11 @@ class AdSdkPresenter : public Orvane::Presenter<AdSdkPresenter> {
       videoADItems.Remove(owner);
       ADItems.Remove(owner);
     }
+    void RemoveGone(const void* owner) override {
+      SEventDispatch<EventType>::RemoveGone(owner);
+      videoADItems.RemoveGone(owner);
+      ADItems.RemoveGone(owner);
+    }
     void EmitVideoAdReward(const SdkIdentify& adkey) {
       videoADItems.ForEach(EventType::OnVideoAdReward, [&adkey](VideoCallback& c) { c(adkey); });
     }

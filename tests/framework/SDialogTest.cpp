@@ -215,6 +215,35 @@ TEST_F(DialogTest, SubscriptionsAreDroppedOnCloseOrWhenTheDialogIsDisposedWhileO
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "DialogB.OnExit"), 1);
 }
 
+TEST_F(DialogTest, ADialogClosedFromInsideAnEmitGetsNoFurtherCallOfIt) {
+  // What OnEnter took and the closing releases; a callback that still ran after the close
+  // would read freed memory.
+  int* state = nullptr;
+  int lateCalls = 0, otherCalls = 0;
+  int other = 0;
+  auto& hub = SPlayer::listener;
+  DialogA::hooks.onEnter = [&](Orvane::SDialog& d) {
+    state = new int(0);
+    d.onClose().Add(ui::EventListener::Callback([&] {
+      delete state;
+      state = nullptr;
+    }));
+    hub.OnSecondTick(&d, [&d] { d.Close(); });
+    hub.OnSecondTick(&d, [&] {
+      ++*state;
+      ++lateCalls;
+    });
+  };
+  DialogA::OpenDialog();
+  hub.OnSecondTick(&other, [&] { ++otherCalls; });
+
+  hub.EmitEvent(SPlayer::EventType::OnSecondTick);
+  EXPECT_FALSE(DialogA::isShowing());
+  EXPECT_EQ(lateCalls, 0) << "the closed dialog's second callback ran after its close";
+  EXPECT_EQ(otherCalls, 1) << "other owners of the same emit still run";
+  hub.Remove(&other);
+}
+
 TEST_F(DialogTest, ContentThatFailsToBuildUnregistersAndDisposesTheDialog) {
   int updates = 0;
   DialogA::hooks.res = "NoSuchComponent";

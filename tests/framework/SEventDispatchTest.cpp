@@ -48,6 +48,35 @@ TEST(SEventDispatch, ChangesDuringEmitWaitForItsEnd) {
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"a", "late"}));  // b is gone, the second "late" joins after
 }
 
+TEST(SEventDispatch, AnOwnerRemovedAsGoneGetsNoFurtherCallOfTheEmitUnderWay) {
+  Hub hub;
+  std::vector<std::string> calls;
+  int closer = 0, gone = 0, other = 0;
+  hub.Add(&closer, Ev::A, Hub::Callback([&] {
+    calls.push_back("closer");
+    hub.EmitEvent(Ev::B);  // a nested walk: the mark must hold for the outer one too
+  }));
+  hub.Add(&gone, Ev::A, Hub::Callback([&] { calls.push_back("gone"); }));
+  hub.AddArg<int>(&gone, Ev::A, [&](int) { calls.push_back("gone-arg"); });
+  hub.Add(&other, Ev::A, Hub::Callback([&] { calls.push_back("other"); }));
+  hub.Add(&closer, Ev::B, Hub::Callback([&] {
+    calls.push_back("inner");
+    hub.RemoveGone(&gone);
+    hub.Add(&gone, Ev::A, Hub::Callback([&] { calls.push_back("resubscribed"); }));
+  }));
+
+  hub.EmitEvent(Ev::A, std::any(1));
+  EXPECT_EQ(calls, (std::vector<std::string>{"closer", "inner", "other"}));
+  EXPECT_FALSE(hub.items.HasOwner(&gone)) << "a subscription made while going away ends with the removal";
+
+  // The mark ends with the walk: the same address subscribing afterwards is a new owner.
+  hub.Remove(&closer);
+  calls.clear();
+  hub.Add(&gone, Ev::A, Hub::Callback([&] { calls.push_back("new"); }));
+  hub.EmitEvent(Ev::A);
+  EXPECT_EQ(calls, (std::vector<std::string>{"other", "new"}));
+}
+
 TEST(SEventDispatch, RemoveAndResubscribeDuringEmitEndsWithNone) {
   Hub hub;
   int calls = 0;

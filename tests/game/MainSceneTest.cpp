@@ -131,7 +131,7 @@ TEST(MainScene, ClaimPaysIntoTheWalletAndClosingLoadsTheNextLevel) {
   EXPECT_FALSE(Dialog_LevelReward::isShowing());
   EXPECT_EQ(Level().LevelNum(), 2);
   EXPECT_EQ(Level().LevelID(), 2);
-  EXPECT_FALSE(GameControllers::Instance->_checkComplete);
+  EXPECT_NE(GameControllers::Instance->verdict(), GameControllers::Verdict::Right);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "eventName:stage_show_close"));
 }
 

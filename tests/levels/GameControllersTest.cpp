@@ -74,6 +74,10 @@ struct InLevel : ::testing::Test {
 TEST_F(InLevel, OnlyTheFirstRightVerdictCountsAndCompletesInOrder) {
   std::vector<std::string> order;
   LevelPresenter::Instance().listener.OnLoadLevel(this, [&] { order.push_back("load"); });
+  // The main scene subscribed first: the reward is queued when a later subscriber hears it.
+  LevelPresenter::Instance().listener.OnSolved(this, [&] {
+    order.push_back("solved:" + std::to_string(Orvane::SDialogManager::instance().waitListCount()));
+  });
   GamePresenter::Instance().listener.Add(this, GamePresenter::EventType::CompleteLevel, [&] {
     order.push_back("complete:" + std::to_string(GamePresenter::Instance().TotalPassLevelCnt()) + ":" +
                     std::to_string(Orvane::SDialogManager::instance().waitListCount()));
@@ -87,10 +91,11 @@ TEST_F(InLevel, OnlyTheFirstRightVerdictCountsAndCompletesInOrder) {
   EXPECT_FALSE(LevelPresenter::Instance().IsDone());
   game.Run(0.2f);
   EXPECT_TRUE(LevelPresenter::Instance().IsDone());
-  // Done, counted, tracked and the reward queued before the completion event.
+  // Done, counted, tracked, solved (the reward queued) before the completion event.
   EXPECT_EQ(Count(log, "eventName:stage_finish--espands:eb_key1,1#eb_key2,0#"), 1);
-  ASSERT_FALSE(order.empty());
-  EXPECT_EQ(order.front(), "complete:1:1");
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[0], "solved:1");
+  EXPECT_EQ(order[1], "complete:1:1");
   EXPECT_EQ(GamePresenter::Instance().DailyPassLevelCnt(), 1);
   LevelPresenter::Instance().listener.Remove(this);
   GamePresenter::Instance().listener.Remove(this);

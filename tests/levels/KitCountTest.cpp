@@ -76,7 +76,7 @@ struct Counting {
     game.Frames(1);
   }
   void Tap(const char* name) { game.Tap(RoadStage::Screen(engine::Vector2(level->FindChild(name)->transform().position()))); }
-  bool solved() const { return GameControllers::Instance->_checkComplete; }
+  bool solved() const { return GameControllers::Instance->verdict() == GameControllers::Verdict::Right; }
 };
 
 TEST(KitCounting, CountsThenOk) {
@@ -101,7 +101,7 @@ TEST(KitCounting, AWrongOkRestoresTheCountsForTheNextAttempt) {
   Counting s;
   s.Tap("Answers/Apple");
   s.Tap("Answers/Ok");
-  EXPECT_TRUE(GameControllers::Instance->_checkFalse);
+  EXPECT_EQ(GameControllers::Instance->verdict(), GameControllers::Verdict::Wrong);
   s.game.Run(0.5f);
   EXPECT_EQ(s.count->_arrValueObjectDone, (std::vector<int>{2, 1}));
   for (const char* t : {"Answers/Apple", "Answers/Apple", "Answers/Carrot", "Answers/Ok"}) s.Tap(t);

@@ -67,15 +67,15 @@ TEST(KitOverlay, TheMainSceneShowsTheQuestionOnTheOverlay) {
 TEST(KitOverlay, TheQuestionTextAsTheRightAnswerAndAsADraggable) {
   Overlay o;
   o.game.Tap(kQuestion);
-  EXPECT_FALSE(GameControllers::Instance->_checkComplete) << "not a pointer target";
+  EXPECT_NE(GameControllers::Instance->verdict(), GameControllers::Verdict::Right) << "not a pointer target";
   o.ui->CanDrag_TxtQuestion(true);
   o.game.Drag({560.f, 1600.f}, {360.f, 1200.f});
   EXPECT_NEAR(o.question->transform()->position().x, 340.f, 0.5f) << "keeps the offset of the press";
   EXPECT_NEAR(o.question->transform()->position().y, 1200.f, 0.5f);
-  EXPECT_FALSE(GameControllers::Instance->_checkComplete);
+  EXPECT_NE(GameControllers::Instance->verdict(), GameControllers::Verdict::Right);
   o.ui->CheckClickUiRight(true);
   o.game.Tap({340.f, 1200.f});
-  EXPECT_TRUE(GameControllers::Instance->_checkComplete);
+  EXPECT_EQ(GameControllers::Instance->verdict(), GameControllers::Verdict::Right);
 }
 
 TEST(KitOverlay, NoInputUnderADialog) {
@@ -85,7 +85,7 @@ TEST(KitOverlay, NoInputUnderADialog) {
   o.game.Frames(1);
   EXPECT_FALSE(o.caster->enabled());
   o.game.Tap(kQuestion);
-  EXPECT_FALSE(GameControllers::Instance->_checkComplete);
+  EXPECT_NE(GameControllers::Instance->verdict(), GameControllers::Verdict::Right);
   Orvane::SDialogManager::instance().Clear();  // forgets it without the close flow, which loads the next level
   o.game.Frames(1);
   EXPECT_TRUE(o.caster->enabled());
@@ -120,7 +120,7 @@ TEST(KitOverlay, EveryLevelStartsFromTheAuthoredOverlay) {
   // A tap where the old right-answer question text had been does nothing now.
   o.game.Tap({200.f, 300.f});
   o.game.Tap(kQuestion);
-  EXPECT_FALSE(GameControllers::Instance->_checkComplete);
+  EXPECT_NE(GameControllers::Instance->verdict(), GameControllers::Verdict::Right);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ struct Play {
   Play() {
     game.OpenMain();
   }
-  bool solved() const { return GameControllers::Instance->_checkComplete; }
-  bool wrong() const { return GameControllers::Instance->_checkFalse; }
+  bool solved() const { return GameControllers::Instance->verdict() == GameControllers::Verdict::Right; }
+  bool wrong() const { return GameControllers::Instance->verdict() == GameControllers::Verdict::Wrong; }
   int stageFinishes() const {
     int n = 0;
     for (const auto& e : log.Entries()) n += e.text.find("eventName:stage_finish") != std::string::npos;

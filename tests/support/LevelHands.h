@@ -45,8 +45,8 @@ struct LevelHands {
     return t != nullptr ? t->text : none;
   }
 
-  bool solved() const { return GameControllers::Instance->_checkComplete; }
-  bool wrong() const { return GameControllers::Instance->_checkFalse; }
+  bool solved() const { return GameControllers::Instance->verdict() == GameControllers::Verdict::Right; }
+  bool wrong() const { return GameControllers::Instance->verdict() == GameControllers::Verdict::Wrong; }
   void ClearWrong() { GameControllers::Instance->_checkFalse = false; }
 };
 
