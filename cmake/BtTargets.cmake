@@ -178,8 +178,10 @@ function(bt_layer_probe lib header)
   target_link_libraries(probe_${id} PRIVATE ${lib})
   add_test(NAME Layers.${lib}_cannot_include_${header}
     COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target probe_${id})
+  # One probe at a time: each runs the build tool on the shared build tree.
   set_tests_properties(Layers.${lib}_cannot_include_${header} PROPERTIES
     TIMEOUT 120
+    RESOURCE_LOCK bt_build_tree
     PASS_REGULAR_EXPRESSION "${header}: No such file or directory")
 endfunction()
 
