@@ -1,5 +1,23 @@
 # Targets are declared once here; each folder's sources are found by glob, so adding a
 # file never needs a CMake edit. A folder that does not exist yet declares nothing.
+#
+# Layers. Every library has its own include directory in the build tree, holding nothing but
+# one symbolic link per source folder of the library, named after the folder:
+#
+#   <build>/include/engine/engine -> platform/engine
+#   <build>/include/ui/ui         -> platform/ui
+#   <build>/include/game/levels   -> levels   (and framework, sdk, game, economy, ...)
+#
+# Code writes "engine/X.h", "ui/X.h", "levels/X.h" as before, but a target finds a library's
+# headers only by linking that library (the directory is a PUBLIC usage requirement). So an
+# include that reaches a layer the target does not link (engine -> "ui/...", game ->
+# "render/...") stops the build with "fatal error: ui/UI.h: No such file or directory".
+# The fix is never a new include path: the header belongs in a lower layer, or the code in
+# a higher one. Neither the project root nor platform/ is on any include path.
+#
+# Diagnostics name a header by the path it was found under (<build>/include/ui/ui/UI.h);
+# -ffile-prefix-map maps those paths back to the source tree in __FILE__ (test failure
+# messages) and in the debug information (sanitizer and debugger traces).
 
 set(BT_LIBS "" CACHE INTERNAL "libraries declared so far, lowest layer first")
 
@@ -15,7 +33,34 @@ function(bt_existing_targets out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# bt_include_dir(target scope dir...): gives `target` the include directory
+# <build>/include/<target>/ holding one link per existing source folder `dir` (relative to
+# the project root), and nothing else; links left from an earlier configure are removed.
+function(bt_include_dir target scope)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${root})
+  file(GLOB stale LIST_DIRECTORIES true ${root}/*)
+  foreach(entry IN LISTS stale)
+    if(IS_SYMLINK ${entry})
+      file(REMOVE ${entry})  # removes the link only, never what it points to
+    endif()
+  endforeach()
+  foreach(dir IN LISTS ARGN)
+    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir})
+      continue()
+    endif()
+    get_filename_component(leaf ${dir} NAME)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${root}/${leaf} SYMBOLIC)
+    target_compile_options(${target} ${scope}
+      -ffile-prefix-map=${root}/${leaf}=${PROJECT_SOURCE_DIR}/${dir})
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # bt_library(name DIRS dir... DEPS dep...)
+# A static library of the sources under the DIRS (an interface library when they hold only
+# headers), seeing its own folders and those of the DEPS it links, nothing else. List in
+# DEPS only what the library's code includes or calls.
 function(bt_library name)
   cmake_parse_arguments(BT "" "" "DIRS;DEPS" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY BT_KNOWN_LIBS_PROP ${name})
@@ -35,41 +80,80 @@ function(bt_library name)
   bt_existing_targets(deps ${BT_DEPS})
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
-    target_link_libraries(${name} PUBLIC ${deps})
+    set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
-    target_link_libraries(${name} INTERFACE ${deps})
+    set(scope INTERFACE)
   endif()
+  bt_include_dir(${name} ${scope} ${BT_DIRS})
+  target_link_libraries(${name} ${scope} ${deps})
   set(BT_LIBS ${BT_LIBS} ${name} CACHE INTERNAL "")
 endfunction()
 
-# Shared fakes and fixtures for every test executable.
-function(bt_test_support)
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+# Shared fakes and fixtures of the tests (tests/support), one library per layer, so that a
+# low layer's tests never build or link the game:
+#   bt_test_support(<lib> SOURCES file...)   bt_support_<lib>: those files, built against <lib>
+#   bt_test_support(engine)                  bt_support_engine: every other support source
+# Call the ones with SOURCES first. Every test executable includes headers as
+# "support/X.h"; a support header that includes the game is usable only by tests linking it.
+function(bt_test_support lib)
+  cmake_parse_arguments(BT "" "" "SOURCES" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/tests/support)
+  get_property(claimed GLOBAL PROPERTY BT_SUPPORT_CLAIMED)
+  set(sources "")
+  if(BT_SOURCES)
+    foreach(file IN LISTS BT_SOURCES)
+      list(APPEND sources ${dir}/${file})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY BT_SUPPORT_CLAIMED ${sources})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(claimed)
+      list(REMOVE_ITEM sources ${claimed})
+    endif()
+  endif()
+  set(target bt_support_${lib})
   if(sources)
     # An object library, so that self-registering listeners are never dropped by the linker.
-    add_library(bt_test_support OBJECT ${sources})
-    target_link_libraries(bt_test_support PUBLIC ${BT_LIBS} GTest::gtest GTest::gmock)
-    target_include_directories(bt_test_support PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_compile_definitions(bt_test_support PRIVATE
+    add_library(${target} OBJECT ${sources})
+    set(scope PUBLIC)
+    target_compile_definitions(${target} PRIVATE
       BT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" BT_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   else()
-    add_library(bt_test_support INTERFACE)
-    target_link_libraries(bt_test_support INTERFACE ${BT_LIBS} GTest::gtest GTest::gmock)
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
   endif()
-  target_include_directories(bt_test_support INTERFACE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} ${scope} ${lib} GTest::gtest GTest::gmock)
+  if(NOT TARGET bt_test_headers)
+    add_library(bt_test_headers INTERFACE)
+    bt_include_dir(bt_test_headers INTERFACE tests/support)
+  endif()
+  target_link_libraries(${target} ${scope} bt_test_headers)
 endfunction()
 
-# One test executable per source folder: tests/<folder>/*Test.cpp.
+# bt_tests(folder LINKS lib...): one test executable per source folder, tests/<folder>/*Test.cpp,
+# linked to the given libraries, the engine's test support and the test support of each of
+# the given libraries that has one (bt_support_<lib>). Object libraries do not pass their
+# objects on, hence each support library is linked here directly.
 function(bt_tests folder)
+  cmake_parse_arguments(BT "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*Test.cpp)
   if(NOT sources)
     return()
   endif()
+  get_property(BT_KNOWN_LIBS GLOBAL PROPERTY BT_KNOWN_LIBS_PROP)
+  bt_existing_targets(libs ${BT_LINKS})
+  set(support bt_support_engine)
+  foreach(lib IN LISTS libs)
+    if(TARGET bt_support_${lib})
+      list(APPEND support bt_support_${lib})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES support)
   add_executable(${folder}_tests ${sources})
-  target_link_libraries(${folder}_tests PRIVATE bt_test_support GTest::gtest_main)
+  # The folder's own helpers, as "<folder>/X.h" (framework/DialogTestKit.h).
+  bt_include_dir(${folder}_tests PRIVATE tests/${folder})
+  target_link_libraries(${folder}_tests PRIVATE ${libs} ${support} GTest::gtest_main)
   target_compile_definitions(${folder}_tests PRIVATE
     BT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" BT_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   gtest_discover_tests(${folder}_tests
@@ -77,15 +161,44 @@ function(bt_tests folder)
     PROPERTIES TIMEOUT 60)
 endfunction()
 
-# One benchmark program per bench/*_bench.cpp, linked against every library.
+# bt_layer_probe(lib header): a test that passes only when a source of `lib` that includes
+# `header` (a header of a layer `lib` must not see) fails to compile for want of that header.
+# The probe is built on demand by the test, never as part of the build.
+function(bt_layer_probe lib header)
+  if(NOT TARGET ${lib})
+    return()
+  endif()
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/platform/${header} AND NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+    message(FATAL_ERROR "bt_layer_probe: no header ${header} to probe with")
+  endif()
+  string(MAKE_C_IDENTIFIER "${lib}_sees_${header}" id)
+  set(src ${CMAKE_BINARY_DIR}/layer_probes/${id}.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT "#include \"${header}\"\n")
+  add_library(probe_${id} OBJECT EXCLUDE_FROM_ALL ${src})
+  target_link_libraries(probe_${id} PRIVATE ${lib})
+  add_test(NAME Layers.${lib}_cannot_include_${header}
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target probe_${id})
+  # One probe at a time: each runs the build tool on the shared build tree.
+  set_tests_properties(Layers.${lib}_cannot_include_${header} PROPERTIES
+    TIMEOUT 120
+    RESOURCE_LOCK bt_build_tree
+    PASS_REGULAR_EXPRESSION "${header}: No such file or directory")
+endfunction()
+
+# One benchmark program per bench/<name>_bench.cpp, linked against the library <name> when
+# there is one (engine_bench: engine), else against the game.
 function(bt_benchmarks)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*_bench.cpp)
   pkg_check_modules(SIGCPP IMPORTED_TARGET sigc++-3.0)
   foreach(src IN LISTS sources)
     get_filename_component(name ${src} NAME_WE)
+    string(REGEX REPLACE "_bench$" "" lib ${name})
+    if(NOT lib IN_LIST BT_LIBS)
+      set(lib game)
+    endif()
     add_executable(${name} ${src})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-    target_link_libraries(${name} PRIVATE ${BT_LIBS} benchmark::benchmark)
+    target_link_libraries(${name} PRIVATE ${lib} benchmark::benchmark)
     if(SIGCPP_FOUND)
       target_link_libraries(${name} PRIVATE PkgConfig::SIGCPP)
     endif()

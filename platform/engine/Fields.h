@@ -20,6 +20,7 @@
 // left at their default-constructed values by Instantiate.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -51,6 +52,79 @@ inline constexpr bool kIsRefList<std::vector<Ref<U>>> = true;
 // Defined in GameObject.h: the object itself for GameObject, else its first component of U.
 template <class U>
 Object* PickTarget(GameObject& go);
+
+// Reading a value field from authored JSON, by nlohmann's own rules (a mismatch throws
+// nlohmann::json::exception). Every component includes this header, so it holds only the
+// declarations: numbers, booleans and strings are read in Fields.cpp, an enumeration as a
+// number of its underlying type, a class type by the from_json declared beside it
+// (Vector2.h, Color.h), and lists and string-keyed maps of those. A field of any other type
+// is not read from authored data (the loader says so when a template sets it).
+void ReadJson(const nlohmann::json& j, bool& v);
+void ReadJson(const nlohmann::json& j, signed char& v);
+void ReadJson(const nlohmann::json& j, unsigned char& v);
+void ReadJson(const nlohmann::json& j, short& v);
+void ReadJson(const nlohmann::json& j, unsigned short& v);
+void ReadJson(const nlohmann::json& j, int& v);
+void ReadJson(const nlohmann::json& j, unsigned& v);
+void ReadJson(const nlohmann::json& j, long& v);
+void ReadJson(const nlohmann::json& j, unsigned long& v);
+void ReadJson(const nlohmann::json& j, long long& v);
+void ReadJson(const nlohmann::json& j, unsigned long long& v);
+void ReadJson(const nlohmann::json& j, float& v);
+void ReadJson(const nlohmann::json& j, double& v);
+void ReadJson(const nlohmann::json& j, std::string& v);
+
+// Defined in Fields.cpp for every integer type: reads an enumeration's number (a number of
+// any kind, not a boolean, as nlohmann reads an enumeration).
+template <class Underlying>
+void ReadJsonEnum(const nlohmann::json& j, Underlying& raw);
+
+template <class E>
+  requires std::is_enum_v<E>
+void ReadJson(const nlohmann::json& j, E& e) {
+  std::underlying_type_t<E> raw{};
+  ReadJsonEnum(j, raw);
+  e = static_cast<E>(raw);
+}
+
+template <class T>
+  requires(std::is_class_v<T> && requires(const nlohmann::json& j, T& t) { from_json(j, t); })
+void ReadJson(const nlohmann::json& j, T& t) {
+  from_json(j, t);
+}
+
+// Calls `element` for each element of the array `j`; throws as nlohmann does for a list
+// when `j` is not an array.
+void ReadJsonArray(const nlohmann::json& j, const std::function<void(const nlohmann::json&)>& element);
+
+template <class T>
+  requires requires(const nlohmann::json& j, T& t) { ReadJson(j, t); }
+void ReadJson(const nlohmann::json& j, std::vector<T>& v) {
+  std::vector<T> read;
+  ReadJsonArray(j, [&read](const nlohmann::json& e) {
+    T t{};
+    ReadJson(e, t);
+    read.push_back(std::move(t));
+  });
+  v = std::move(read);
+}
+
+// Calls `member` for each member of the object `j`, in its order; throws as nlohmann does for
+// a map when `j` is not an object.
+void ReadJsonObject(const nlohmann::json& j,
+                    const std::function<void(const std::string& key, const nlohmann::json& value)>& member);
+
+template <class T, class Compare, class Alloc>
+  requires requires(const nlohmann::json& j, T& t) { ReadJson(j, t); }
+void ReadJson(const nlohmann::json& j, std::map<std::string, T, Compare, Alloc>& m) {
+  std::map<std::string, T, Compare, Alloc> read;
+  ReadJsonObject(j, [&read](const std::string& key, const nlohmann::json& value) {
+    T t{};
+    ReadJson(value, t);
+    read.emplace(key, std::move(t));
+  });
+  m = std::move(read);
+}
 }  // namespace detail
 
 enum class FieldKind { Value, Reference, ReferenceList };
@@ -90,9 +164,9 @@ class FieldTable {
     f.copy = [member](Component& dst, const Component& src) {
       static_cast<Owner&>(dst).*member = static_cast<const Owner&>(src).*member;
     };
-    if constexpr (requires(const nlohmann::json& j, M& m) { j.get_to(m); }) {
+    if constexpr (requires(const nlohmann::json& j, M& m) { detail::ReadJson(j, m); }) {
       f.setJson = [member](Component& c, const nlohmann::json& j) {
-        j.get_to(static_cast<Owner&>(c).*member);
+        detail::ReadJson(j, static_cast<Owner&>(c).*member);
       };
     }
     return Add(std::move(f));

@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "support/EngineFixture.h"

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "support/EngineFixture.h"
 #include "engine/Collider2D.h"
 #include "engine/LegacyUi.h"

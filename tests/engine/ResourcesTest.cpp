@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/DataDir.h"
 #include "engine/Log.h"
 #include "support/ScratchDir.h"
