@@ -1,4 +1,5 @@
 #include "economy/Currency.h"
+#include "framework/Session.h"
 
 #include <cmath>
 #include <cstdio>
@@ -79,8 +80,10 @@ std::string Currency::RateMoneyString(double money, bool trim) const {
 }
 
 std::unique_ptr<Currency>& Currency::Current() {
-  static std::unique_ptr<Currency> current;
-  return current;
+  struct Slot {
+    std::unique_ptr<Currency> current;
+  };
+  return Orvane::Session::Current().Get<Slot>().current;
 }
 
 bool Currency::HasCurrency() { return Current() != nullptr; }

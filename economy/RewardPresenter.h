@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/Session.h"
 #include "economy/RewardItemType.h"
 #include "framework/SDataManager.h"
 #include "framework/SLockList.h"
@@ -216,7 +217,7 @@ class RewardPresenter : public Orvane::Presenter<RewardPresenter> {
   Orvane::SDataOption<RewardData>* option = nullptr;
   RewardData* data = nullptr;
   // The last progress percent reported per kind (by the kind's number); memory only.
-  static inline std::array<std::int64_t, 10> lastRewardRatio{};
+  static inline Orvane::SessionValue<std::array<std::int64_t, 10>> lastRewardRatio;
   int goldStringMode = 0;  // 1: gold texts, and cash texts of 10000 or more, in k/m/b/t
   int cashStringMode = 0;
   int lastGoldMode = 0;

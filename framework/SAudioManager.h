@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "framework/Session.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 
@@ -77,7 +78,7 @@ class SAudioManager : public engine::Behaviour {
   void ApplyToolkitSwitch();
   void OnRunningChange();
 
-  static inline SAudioManager* s_instance = nullptr;
+  static inline Orvane::SessionPointer<SAudioManager> s_instance;
 
   engine::AudioSource* _musicPlayer = nullptr;
   engine::AudioSource* _soundPlayer = nullptr;

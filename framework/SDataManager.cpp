@@ -1,4 +1,5 @@
 #include "framework/SDataManager.h"
+#include "framework/Session.h"
 
 #include <chrono>
 
@@ -19,13 +20,15 @@ void ISDataOption::SetDirty(bool saveOnUpdate) {
 void ISDataOption::SaveNow() { SDataManager::SaveDataNow(*this); }
 
 SDataManager& SDataManager::instance() {
-  static SDataManager manager;
-  return manager;
+  return Orvane::Session::Current().GetWith<SDataManager>([] { return std::unique_ptr<SDataManager>(new SDataManager()); });
 }
 
 std::vector<std::unique_ptr<ISDataOption>>& SDataManager::options() {
-  static std::vector<std::unique_ptr<ISDataOption>> list;
-  return list;
+  // The records of the session, kept apart from the manager so that they outlive it.
+  struct Records {
+    std::vector<std::unique_ptr<ISDataOption>> list;
+  };
+  return Session::Current().Get<Records>().list;
 }
 
 std::string SDataManager::KeyPrefix() { return SPlayer::IsEmptyPackage ? "__PlaceOption_" : "__Option_"; }

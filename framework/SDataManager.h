@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/Session.h"
 #include "framework/RecordFields.h"
 
 namespace Orvane {
@@ -107,7 +108,7 @@ class SDataManager {
   static void SaveData(ISDataOption& option);
   static void Flush();
 
-  static inline bool _needFlushData = false;
+  static inline SessionValue<bool> _needFlushData{false};
   bool _isInit = false;
 };
 

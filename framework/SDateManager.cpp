@@ -1,4 +1,5 @@
 #include "framework/SDateManager.h"
+#include "framework/Session.h"
 
 #include <charconv>
 #include <vector>
@@ -15,8 +16,7 @@
 namespace Orvane {
 
 SDateManager& SDateManager::instance() {
-  static SDateManager manager;
-  return manager;
+  return Orvane::Session::Current().GetWith<SDateManager>([] { return std::unique_ptr<SDateManager>(new SDateManager()); });
 }
 
 float SDateManager::RequestInterval(int32_t count) {

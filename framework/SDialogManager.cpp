@@ -1,4 +1,5 @@
 #include "framework/SDialogManager.h"
+#include "framework/Session.h"
 
 #include <cxxabi.h>
 
@@ -33,8 +34,7 @@ std::string DialogTypeName(const char* mangledName) {
 }
 
 SDialogManager& SDialogManager::instance() {
-  static SDialogManager manager;
-  return manager;
+  return Orvane::Session::Current().GetWith<SDialogManager>([] { return std::unique_ptr<SDialogManager>(new SDialogManager()); });
 }
 
 SDialogManager::SDialogManager() : _update(SPlayer::MakeUpdateCallback([this] { Update(); })) {

@@ -1,4 +1,5 @@
 #include "framework/Util.h"
+#include "framework/Session.h"
 
 #include <cctype>
 #include <cmath>
@@ -88,8 +89,7 @@ std::string GroupedDigits(int64_t v) {
 }  // namespace
 
 Util::Culture& Util::CurrentCulture() {
-  static Culture culture;
-  return culture;
+  return Session::Current().Get<Culture>();
 }
 
 std::string Util::NumberToString(double value, int keepCount, bool isTrimZero) {

@@ -1,4 +1,5 @@
 #include "framework/VRSupport.h"
+#include "framework/Session.h"
 
 #include <cmath>
 
@@ -6,8 +7,10 @@
 #include "engine/Log.h"
 
 std::deque<VRSupport::Command>& VRSupport::Queue() {
-  static std::deque<Command> queue;
-  return queue;
+  struct Commands {
+    std::deque<Command> queue;
+  };
+  return Orvane::Session::Current().Get<Commands>().queue;
 }
 
 void VRSupport::Dequeue() {
@@ -30,7 +33,7 @@ int VRSupport::IsQueueEmpty() {
   return static_cast<int>(Queue().size());
 }
 
-bool VRSupport::isVRSupported() { return LoadedDeviceName == "CARDBOARD"; }
+bool VRSupport::isVRSupported() { return (*LoadedDeviceName) == "CARDBOARD"; }
 
 void VRSupport::rotate(engine::Transform* container, engine::Vector3 eulerDeg) {
   engine::Log::Info("rotating");

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/Session.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
@@ -15,7 +16,7 @@ class VRSupport {
   using Command = std::function<void()>;
 
   // The engine's loaded XR device; empty when none (the desktop has none).
-  static inline std::string LoadedDeviceName;
+  static inline Orvane::SessionValue<std::string> LoadedDeviceName;
 
   static void ClearCommands();
   // Runs the first command without removing it.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/LegacyUi.h"
@@ -40,7 +41,7 @@ class MenuControl : public engine::Behaviour {
  public:
   static constexpr const char* kSceneName = "Menu";
   static constexpr const char* kPlaySceneName = "GamePlay";
-  static inline MenuControl* Instance = nullptr;
+  static inline Orvane::SessionPointer<MenuControl> Instance;
 
   struct Texts {
     std::string video, sound, music, language;

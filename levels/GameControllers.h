@@ -10,6 +10,7 @@
 //   [SECTION] Moving     DragObject, ScaleControl, Scale, GetSpeedMouseDrag
 //   [SECTION] Verdict    EffectCheck, ProcessCompleteLv, ResetGameState
 
+#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -35,7 +36,7 @@ class GameControllers : public engine::Behaviour {
   }
 
   // The scene's controller, set by the first one to wake.
-  static inline GameControllers* Instance = nullptr;
+  static inline Orvane::SessionPointer<GameControllers> Instance;
 
   bool _checkComplete = false;
   engine::Vector2 _tempPosMouse;

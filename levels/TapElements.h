@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Session.h"
 #include "engine/Collider2D.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -81,7 +82,7 @@ class ShakeControl : public engine::Behaviour {
         .Value("lowPassKernelWidthInSeconds", &ShakeControl::lowPassKernelWidthInSeconds)
         .Value("shakeDetectionThreshold", &ShakeControl::shakeDetectionThreshold);
   }
-  static inline ShakeControl* Instance = nullptr;
+  static inline Orvane::SessionPointer<ShakeControl> Instance;
 
   float accelerometerUpdateInterval = 1.f / 60.f;
   float lowPassKernelWidthInSeconds = 1.f;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -25,7 +26,7 @@ class UiControllers : public engine::Behaviour {
         .Ref("txt_Tips", &UiControllers::txt_Tips)
         .Refs("_arrTextShowCountNum", &UiControllers::_arrTextShowCountNum);
   }
-  static inline UiControllers* Instance = nullptr;
+  static inline Orvane::SessionPointer<UiControllers> Instance;
 
   engine::Ref<engine::GameObject> _panelGamePlay;
   engine::Ref<engine::GameObject> _panelTips;

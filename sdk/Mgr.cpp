@@ -1,4 +1,5 @@
 #include "sdk/Mgr.h"
+#include "framework/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,7 @@ namespace sdk::bridge {
 using Orvane::CsText;
 
 Mgr& Mgr::Instance() {
-  static Mgr instance;
-  return instance;
+  return Orvane::Session::Current().GetWith<Mgr>([] { return std::unique_ptr<Mgr>(new Mgr()); });
 }
 
 IBridge& Mgr::bridge() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "sdk/NetClient.h"
@@ -82,7 +83,7 @@ class NetIconManager : public engine::Behaviour {
   void WriteCacheFile(const std::string& url, const std::string& bytes);
   void SchedulePurge();
 
-  static inline engine::Ref<NetIconManager> _instance;
+  static inline Orvane::SessionValue<engine::Ref<NetIconManager>> _instance;
 
   std::deque<LoaderItem> _items;
   bool _started = false;

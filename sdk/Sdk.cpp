@@ -1,4 +1,5 @@
 #include "sdk/Sdk.h"
+#include "framework/Session.h"
 
 #include <cmath>
 
@@ -48,8 +49,7 @@ bool QuickUtils::IsValid() {
 // [SECTION] TestMgr
 
 TestMgr& TestMgr::Instance() {
-  static TestMgr instance;
-  return instance;
+  return Orvane::Session::Current().GetWith<TestMgr>([] { return std::unique_ptr<TestMgr>(new TestMgr()); });
 }
 
 namespace {

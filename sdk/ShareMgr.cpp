@@ -1,4 +1,5 @@
 #include "sdk/ShareMgr.h"
+#include "framework/Session.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -36,8 +37,7 @@ void RewardAnimCache::Call(const ShareAction& action) {
 // [SECTION] ShareMgr
 
 ShareMgr& ShareMgr::Instance() {
-  static ShareMgr instance;
-  return instance;
+  return Orvane::Session::Current().GetWith<ShareMgr>([] { return std::unique_ptr<ShareMgr>(new ShareMgr()); });
 }
 
 ShareMgr::ShareMgr(Deps deps) : _deps(std::move(deps)) {

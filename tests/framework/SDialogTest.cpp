@@ -187,7 +187,7 @@ struct Hub : Orvane::SEventDispatch<int> {};
 TEST_F(DialogTest, SubscriptionsAreDroppedOnCloseOrWhenTheDialogIsDisposedWhileOpen) {
   int updates = 0, languageCalls = 0;
   auto subscribe = [&](Orvane::SDialog& d) {
-    SPlayer::listener.OnUpdate(&d, [&] { ++updates; });
+    SPlayer::listener().OnUpdate(&d, [&] { ++updates; });
     Orvane::LanguageMgr::Instance().listener.OnLanguageChange(&d, [&] { ++languageCalls; });
   };
   DialogA::hooks.onEnter = subscribe;
@@ -218,7 +218,7 @@ TEST_F(DialogTest, SubscriptionsAreDroppedOnCloseOrWhenTheDialogIsDisposedWhileO
 TEST_F(DialogTest, ContentThatFailsToBuildUnregistersAndDisposesTheDialog) {
   int updates = 0;
   DialogA::hooks.res = "NoSuchComponent";
-  DialogA::hooks.onEnter = [&](Orvane::SDialog& d) { SPlayer::listener.OnUpdate(&d, [&] { ++updates; }); };
+  DialogA::hooks.onEnter = [&](Orvane::SDialog& d) { SPlayer::listener().OnUpdate(&d, [&] { ++updates; }); };
   Behind();
   EXPECT_THROW(DialogA::OpenDialog(), std::logic_error);
   EXPECT_FALSE(DialogA::isShowing());
@@ -230,7 +230,7 @@ TEST_F(DialogTest, ContentThatFailsToBuildUnregistersAndDisposesTheDialog) {
 
   // Arguments of the wrong type fail the same way, after InitData subscribed.
   DialogB::hooks.onEnter = [&](Orvane::SDialog& d) {
-    SPlayer::listener.OnUpdate(&d, [&] { ++updates; });
+    SPlayer::listener().OnUpdate(&d, [&] { ++updates; });
     (void)Orvane::Util::TryGetArgs<int>(static_cast<DialogB&>(d).args, 0, 0);
   };
   EXPECT_THROW(DialogB::OpenDialogWith(std::string("not an int")), std::logic_error);

@@ -1,0 +1,36 @@
+#include "framework/Session.h"
+
+namespace Orvane {
+
+namespace {
+uint64_t g_lastId = 0;
+}  // namespace
+
+Session::Session() : _previous(s_current), _id(++g_lastId) { s_current = this; }
+
+Session::~Session() {
+  // Newest first; an object made while an older one is destroyed is destroyed next.
+  while (!_slots.empty()) {
+    Slot slot = std::move(_slots.back());
+    _slots.pop_back();
+    slot.destroy();
+    _index.erase(slot.key);
+  }
+  s_current = _previous;
+}
+
+Session& Session::Current() {
+  if (s_current == nullptr) {
+    throw std::logic_error(
+        "Orvane::Session::Current: no session; the app's boot (or the test's fixture) makes an Orvane::Session "
+        "before the game runs");
+  }
+  return *s_current;
+}
+
+void Session::Adopt(const void* key, void* object, std::function<void()> destroy) {
+  _index.emplace(key, object);
+  _slots.push_back({key, std::move(destroy)});
+}
+
+}  // namespace Orvane
