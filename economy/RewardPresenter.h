@@ -23,12 +23,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/Session.h"
 #include "economy/RewardItemType.h"
 #include "framework/SDataManager.h"
 #include "framework/SLockList.h"
 #include "framework/SEventDispatch.h"
 #include "framework/SPresenter.h"
+#include "framework/Session.h"
 
 namespace Reward {
 

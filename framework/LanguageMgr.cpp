@@ -1,5 +1,4 @@
 #include "framework/LanguageMgr.h"
-#include "framework/Session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +13,7 @@
 #include "framework/EngineAccess.h"
 #include "framework/SAssetsManager.h"
 #include "framework/STopUILayer.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "sdk/Sdk.h"
 #include "ui/Package.h"

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/Session.h"
 #include "framework/SEventDispatch.h"
+#include "framework/Session.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
 #include "ui/Text.h"

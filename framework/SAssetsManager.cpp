@@ -1,5 +1,4 @@
 #include "framework/SAssetsManager.h"
-#include "framework/Session.h"
 
 #include <stdexcept>
 
@@ -10,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 
 #ifndef BT_ASSET_KEY

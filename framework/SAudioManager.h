@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "framework/Session.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "framework/Session.h"
 
 // Music, game sounds and interface sounds on the persistent root object, with the player's
 // switches, an interruption state, per-key rate limits and a music pitch tween.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
 #include "framework/SEventDispatch.h"
+#include "framework/Session.h"
 
 namespace Orvane {
 

@@ -1,5 +1,4 @@
 #include "framework/SDataManager.h"
-#include "framework/Session.h"
 
 #include <chrono>
 
@@ -8,6 +7,7 @@
 #include "framework/Base64.h"
 #include "framework/EngineAccess.h"
 #include "framework/SPlayer.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 
 namespace Orvane {

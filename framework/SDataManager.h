@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/Session.h"
 #include "framework/RecordFields.h"
+#include "framework/Session.h"
 
 namespace Orvane {
 

@@ -1,5 +1,4 @@
 #include "framework/SDateManager.h"
-#include "framework/Session.h"
 
 #include <charconv>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "framework/Base64.h"
 #include "framework/EngineAccess.h"
 #include "framework/SDataManager.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "framework/UtilPlatform.h"
 

@@ -1,5 +1,4 @@
 #include "framework/SDialogManager.h"
-#include "framework/Session.h"
 
 #include <cxxabi.h>
 
@@ -8,6 +7,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "framework/Session.h"
 
 namespace Orvane {
 

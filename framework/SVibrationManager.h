@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "framework/Session.h"
 #include "engine/GameObject.h"
+#include "framework/Session.h"
 
 // Haptic feedback on the persistent root object: a short tick and a longer warning, with the
 // player's switch and per-key rate limits.

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
+#include "framework/Session.h"
 #include "tween/Tween.h"
 
 // Destroys its object `time` seconds after it starts.

@@ -1,5 +1,7 @@
 #include "framework/Session.h"
 
+#include "tween/Manager.h"
+
 namespace Orvane {
 
 namespace {
@@ -9,6 +11,9 @@ uint64_t g_lastId = 0;
 Session::Session() : _previous(s_current), _id(++g_lastId) { s_current = this; }
 
 Session::~Session() {
+  // The game's tweens live in the tween library's default manager; they end with the session,
+  // while the registries their kill callbacks update are still there.
+  tween::Manager::Default().KillAll();
   // Newest first; an object made while an older one is destroyed is destroyed next.
   while (!_slots.empty()) {
     Slot slot = std::move(_slots.back());

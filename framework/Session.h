@@ -25,9 +25,11 @@ namespace Orvane {
 //
 // Lifetime: a session is made before the engine and the stage of its run and ends after
 // both, because the engine's quit and the destruction of its objects still save records and
-// remove subscriptions through the session. When a session ends, its objects are destroyed
-// in the reverse order of their creation (a later object may use an earlier one, never the
-// other way round); an object made during that teardown is destroyed in turn. Two sessions
+// remove subscriptions through the session. When a session ends, the tweens still running in
+// the tween library's default manager are killed first (they belong to the run), then its
+// objects are destroyed in the reverse order of their creation (a later object may use an
+// earlier one, never the other way round); an object made during that teardown is destroyed
+// in turn. Two sessions
 // made one after another in one process behave as two runs of the program: the second sees
 // only what the first stored through the engine (preferences, the data folder).
 //

@@ -1,5 +1,4 @@
 #include "framework/Util.h"
-#include "framework/Session.h"
 
 #include <cctype>
 #include <cmath>
@@ -8,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "framework/EngineAccess.h"
+#include "framework/Session.h"
 #include "framework/UtilPlatform.h"
 #include "sdk/Sdk.h"
 

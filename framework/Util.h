@@ -8,10 +8,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "framework/Session.h"
 #include "engine/Device.h"
 #include "framework/CsText.h"
 #include "framework/SEventDispatch.h"
+#include "framework/Session.h"
 
 namespace Orvane {
 

@@ -1,10 +1,10 @@
 #include "framework/VRSupport.h"
-#include "framework/Session.h"
 
 #include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "framework/Session.h"
 
 std::deque<VRSupport::Command>& VRSupport::Queue() {
   struct Commands {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "framework/Session.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
+#include "framework/Session.h"
 
 // A queue of camera commands for a cardboard-style viewer. A command runs when peeked and
 // leaves the queue when the camera operation it carries out finishes.

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/Session.h"
 #include "engine/Math.h"
+#include "framework/Session.h"
 #include "tween/Ease.h"
 #include "tween/Manager.h"
 #include "tween/Tween.h"

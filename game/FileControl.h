@@ -9,8 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "framework/Session.h"
 #include "engine/Component.h"
+#include "framework/Session.h"
 
 struct InfoQuestion {
   int _id = 0;

@@ -11,10 +11,10 @@
 
 #include <string>
 
-#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "framework/Session.h"
 #include "game/LevelRewardInfo.h"
 #include "game/TopView.h"
 #include "ui/Component.h"
@@ -22,7 +22,6 @@
 
 class GamePresenter;
 class LevelPresenter;
-
 
 class MainScene : public engine::Behaviour {
  public:

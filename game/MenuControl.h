@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/LegacyUi.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
+#include "framework/Session.h"
 
 // One level button of the grid.
 class btLevel : public engine::Behaviour {

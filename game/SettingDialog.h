@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "framework/Session.h"
 #include "framework/SDialog.h"
+#include "framework/Session.h"
 #include "ui/Ref.h"
 #include "ui/Text.h"
 #include "ui/Widgets.h"

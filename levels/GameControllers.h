@@ -10,7 +10,6 @@
 //   [SECTION] Moving     DragObject, ScaleControl, Scale, GetSpeedMouseDrag
 //   [SECTION] Verdict    EffectCheck, ProcessCompleteLv, ResetGameState
 
-#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -18,6 +17,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
+#include "framework/Session.h"
 
 class GameControllers : public engine::Behaviour {
  public:

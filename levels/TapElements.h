@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/Session.h"
 #include "engine/Collider2D.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
@@ -16,6 +15,7 @@
 #include "engine/LevelTemplate.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
+#include "framework/Session.h"
 
 // A press picked on this element (by name) and its release, with no travel limit.
 class SingleTouchElement : public engine::Behaviour {

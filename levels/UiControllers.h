@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/LegacyUi.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
+#include "framework/Session.h"
 
 class UiControllers : public engine::Behaviour {
  public:

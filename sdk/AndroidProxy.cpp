@@ -3,10 +3,10 @@
 #include <sstream>
 #include <thread>
 
+#include "framework/Session.h"
 #include "sdk/Loom.h"
 #include "sdk/Mgr.h"
 #include "sdk/Sdk.h"
-#include "framework/Session.h"
 
 namespace sdk::bridge::proxy {
 

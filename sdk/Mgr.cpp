@@ -1,5 +1,4 @@
 #include "sdk/Mgr.h"
-#include "framework/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "framework/CsText.h"
+#include "framework/Session.h"
 #include "framework/UtilPlatform.h"
 #include "sdk/AndroidProxy.h"
 #include "sdk/IosClass.h"

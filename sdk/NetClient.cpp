@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/Log.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "sdk/AESHelper.h"
 #include "sdk/HttpTransport.h"
@@ -10,7 +11,6 @@
 #include "sdk/MD5Helper.h"
 #include "sdk/NetSettings.h"
 #include "sdk/Sdk.h"
-#include "framework/Session.h"
 
 namespace Net {
 

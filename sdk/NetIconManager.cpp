@@ -9,10 +9,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "framework/Session.h"
 #include "sdk/HttpTransport.h"
 #include "sdk/Loom.h"
 #include "sdk/MD5Helper.h"
-#include "framework/Session.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/Session.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "framework/Session.h"
 #include "sdk/NetClient.h"
 #include "sdk/NetTexture.h"
 

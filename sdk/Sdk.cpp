@@ -1,5 +1,4 @@
 #include "sdk/Sdk.h"
-#include "framework/Session.h"
 
 #include <cmath>
 
@@ -7,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "framework/CsText.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "sdk/Mgr.h"
 #include "sdk/SdkAb.h"

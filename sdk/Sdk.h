@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/Session.h"
 #include "framework/SEventDispatch.h"
+#include "framework/Session.h"
 #include "sdk/IBridge.h"
 
 namespace sdk {

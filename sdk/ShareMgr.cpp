@@ -1,11 +1,11 @@
 #include "sdk/ShareMgr.h"
-#include "framework/Session.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "sdk/Mgr.h"
 #include "sdk/Sdk.h"
