@@ -91,7 +91,8 @@ const std::string* LanguageMgr::Row::Find(std::string_view column) const {
 // [SECTION] Initialisation
 
 LanguageMgr& LanguageMgr::Instance() {
-  return Orvane::Session::Current().GetWith<LanguageMgr>([] { return std::unique_ptr<LanguageMgr>(new LanguageMgr()); });
+  return Orvane::Session::Current().GetWith<LanguageMgr>(
+      [] { return std::unique_ptr<LanguageMgr>(new LanguageMgr()); });
 }
 
 void LanguageMgr::Init() {

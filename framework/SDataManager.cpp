@@ -20,7 +20,8 @@ void ISDataOption::SetDirty(bool saveOnUpdate) {
 void ISDataOption::SaveNow() { SDataManager::SaveDataNow(*this); }
 
 SDataManager& SDataManager::instance() {
-  return Orvane::Session::Current().GetWith<SDataManager>([] { return std::unique_ptr<SDataManager>(new SDataManager()); });
+  return Orvane::Session::Current().GetWith<SDataManager>(
+      [] { return std::unique_ptr<SDataManager>(new SDataManager()); });
 }
 
 std::vector<std::unique_ptr<ISDataOption>>& SDataManager::options() {

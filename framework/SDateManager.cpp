@@ -16,7 +16,8 @@
 namespace Orvane {
 
 SDateManager& SDateManager::instance() {
-  return Orvane::Session::Current().GetWith<SDateManager>([] { return std::unique_ptr<SDateManager>(new SDateManager()); });
+  return Orvane::Session::Current().GetWith<SDateManager>(
+      [] { return std::unique_ptr<SDateManager>(new SDateManager()); });
 }
 
 float SDateManager::RequestInterval(int32_t count) {

@@ -34,7 +34,8 @@ std::string DialogTypeName(const char* mangledName) {
 }
 
 SDialogManager& SDialogManager::instance() {
-  return Orvane::Session::Current().GetWith<SDialogManager>([] { return std::unique_ptr<SDialogManager>(new SDialogManager()); });
+  return Orvane::Session::Current().GetWith<SDialogManager>(
+      [] { return std::unique_ptr<SDialogManager>(new SDialogManager()); });
 }
 
 SDialogManager::SDialogManager() : _update(SPlayer::MakeUpdateCallback([this] { Update(); })) {
