@@ -19,9 +19,10 @@ namespace Orvane {
 // (`SPlayer::instance()`, `SDialogManager::instance()`, `Presenter<T>::Instance()`,
 // `MainScene::Instance`, `Util::IsLog`): they are accessors that reach the current session.
 //
-// Who creates it: the application's boot, and for tests the test support (a fresh session
-// around every test; a restart test makes its own sessions one after another, each of which
-// is current while it lives and hands back the one it hid when it ends).
+// Who creates it: the application's boot (app/main.cpp, before the engine), and for tests
+// the test support (tests/support/SessionGuard.cpp: a fresh session around every test); a
+// restart test makes its own sessions one after another, each of which is current while it
+// lives and hands back the one it hid when it ends.
 //
 // Lifetime: a session is made before the engine and the stage of its run and ends after
 // both, because the engine's quit and the destruction of its objects still save records and
@@ -29,9 +30,9 @@ namespace Orvane {
 // the tween library's default manager are killed first (they belong to the run), then its
 // objects are destroyed in the reverse order of their creation (a later object may use an
 // earlier one, never the other way round); an object made during that teardown is destroyed
-// in turn. Two sessions
-// made one after another in one process behave as two runs of the program: the second sees
-// only what the first stored through the engine (preferences, the data folder).
+// in turn. Two sessions made one after another in one process behave as two runs of the
+// program: the second sees only what the first stored through the engine (preferences, the
+// data folder).
 //
 // The session is reached from the frame thread and from the SDK's callback threads; those
 // threads lock what they share (the SDK keeps its own locks), the session itself is made
