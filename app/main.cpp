@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "framework/CsText.h"
 #include "framework/SDialogManager.h"
+#include "framework/Session.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GameScenes.h"
 #include "game/LevelPresenter.h"
@@ -188,6 +189,8 @@ int Run(const Options& options) {
     script = engine::InputScript::Load(options.input);
     if (!script) return 2;  // Load logged why
   }
+  // The run's session state; it outlives the engine and the stage (framework/Session.h).
+  Orvane::Session session;
   engine::EngineOptions eo;
   eo.assetsDir = options.assets;
   eo.dataDir = engine::PrepareDataDir("brainteaser", options.dataDir);

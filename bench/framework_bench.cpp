@@ -12,6 +12,7 @@
 #include "framework/EngineAccess.h"
 #include "framework/SDataManager.h"
 #include "framework/SEventDispatch.h"
+#include "framework/Session.h"
 
 #if __has_include(<sigc++/sigc++.h>)
 #include <sigc++/sigc++.h>
@@ -138,6 +139,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Orvane::Session session;  // the records the benchmarks save live in it
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/SPlayer.h"
+#include "framework/Session.h"
 #include "game/GameScenes.h"
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
@@ -26,6 +27,7 @@ constexpr float kDt = 1.f / 60.f;
 // The game as the headless program boots it, up to level 1 on screen (the loading scene's
 // countdown included, as frames run back to back).
 struct Game {
+  Orvane::Session session;  // made first, so that it outlives the engine and the stage
   engine::LogCapture quiet;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<ui::Stage> stage;

@@ -9,6 +9,7 @@
 #include "framework/EngineAccess.h"
 #include "framework/SJsonFields.h"
 #include "framework/STopUILayer.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "sdk/Sdk.h"
 #include "ui/Event.h"
@@ -79,8 +80,10 @@ std::string Currency::RateMoneyString(double money, bool trim) const {
 }
 
 std::unique_ptr<Currency>& Currency::Current() {
-  static std::unique_ptr<Currency> current;
-  return current;
+  struct Slot {
+    std::unique_ptr<Currency> current;
+  };
+  return Orvane::Session::Current().Get<Slot>().current;
 }
 
 bool Currency::HasCurrency() { return Current() != nullptr; }
@@ -124,8 +127,12 @@ Currency& Currency::Adopt(const std::string& code) {
 
 namespace {
 
-ui::Ref<ui::Button> g_testButton;
-int g_testIndex = -1;
+// The session's test button and the next test country it shows.
+struct TestOverlay {
+  ui::Ref<ui::Button> button;
+  int index = -1;
+};
+TestOverlay& Overlay() { return Orvane::Session::Current().Get<TestOverlay>(); }
 
 }  // namespace
 
@@ -140,7 +147,7 @@ void Currency::InitTestModeBtn() {
     Orvane::Util::LogDebugValues("InitTestModeBtn", std::string("测试模式没开-不创建按钮"));
     return;
   }
-  if (g_testButton.alive()) {
+  if (Overlay().button.alive()) {
     Orvane::Util::LogDebugValues("InitTestModeBtn", std::string("有按钮存在-不再创建"));
     return;
   }
@@ -170,31 +177,31 @@ void Currency::InitTestModeBtn() {
   button->AddRelation(layer, ui::RelationType::Left_Left);
   button->AddRelation(layer, ui::RelationType::Bottom_Bottom);
   button->On(ui::Events::TouchEnd).Add([] { SwitchCurrency(); });
-  g_testButton = button;
+  Overlay().button = button;
   RefreshTestButton();
 }
 
 void Currency::RefreshTestButton() {
-  ui::Button* button = g_testButton.get();
+  ui::Button* button = Overlay().button.get();
   if (button == nullptr || !Current()) return;
   if (auto* label = button->GetChild("title")) label->SetText("货币=" + Current()->CountryCode);
 }
 
 void Currency::SwitchCurrency() {
   const auto& codes = TestCodes();
-  if (g_testIndex < 0) {
-    g_testIndex = 0;
+  if (Overlay().index < 0) {
+    Overlay().index = 0;
     const std::string current = Current() ? Current()->CountryCode : std::string();
     for (size_t i = 0; i < codes.size(); ++i) {
       if (SameCode(current, codes[i])) {
-        g_testIndex = static_cast<int>(i);
+        Overlay().index = static_cast<int>(i);
         break;
       }
     }
   }
-  if (g_testIndex >= static_cast<int>(codes.size())) g_testIndex = 0;
-  const std::string code = codes[static_cast<size_t>(g_testIndex)];
-  ++g_testIndex;
+  if (Overlay().index >= static_cast<int>(codes.size())) Overlay().index = 0;
+  const std::string code = codes[static_cast<size_t>(Overlay().index)];
+  ++Overlay().index;
   engine::Preferences& prefs = Orvane::EngineAccess::Prefs();
   prefs.SetString(kCountryCodeKey, code);
   prefs.Save();

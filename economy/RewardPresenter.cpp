@@ -179,7 +179,7 @@ void RewardPresenter::TrackGain(RewardItemType itemType) {
   auto history = GetHistoryAtomCount(itemType);
   auto percent = static_cast<std::int64_t>(static_cast<double>(history) * 0.0001 / GetCollectTarget(itemType) * 100);
   auto index = static_cast<size_t>(itemType);
-  std::int64_t& last = lastRewardRatio[index < lastRewardRatio.size() ? index : 0];
+  std::int64_t& last = (*lastRewardRatio)[index < lastRewardRatio->size() ? index : 0];
   Orvane::Util::LogDebugValues("GetRewardCash", "ratio:" + std::to_string(percent), "lastRatio:" + std::to_string(last));
   // Reported once per whole percent of progress, and at every gain near the target.
   if (percent < 96 && percent == last) return;

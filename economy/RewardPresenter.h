@@ -28,6 +28,7 @@
 #include "framework/SLockList.h"
 #include "framework/SEventDispatch.h"
 #include "framework/SPresenter.h"
+#include "framework/Session.h"
 
 namespace Reward {
 
@@ -217,7 +218,7 @@ class RewardPresenter : public Orvane::Presenter<RewardPresenter> {
   Orvane::SDataOption<RewardData>* option = nullptr;
   RewardData* data = nullptr;
   // The last progress percent reported per kind (by the kind's number); memory only.
-  static inline std::array<std::int64_t, 10> lastRewardRatio{};
+  static inline Orvane::SessionValue<std::array<std::int64_t, 10>> lastRewardRatio;
   int goldStringMode = 0;  // 1: gold texts, and cash texts of 10000 or more, in k/m/b/t
   int cashStringMode = 0;
   int lastGoldMode = 0;

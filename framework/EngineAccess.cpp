@@ -1,35 +1,47 @@
 #include "framework/EngineAccess.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "framework/Session.h"
 
 namespace Orvane {
 
 namespace {
-engine::Preferences* g_prefs = nullptr;
-engine::Device* g_device = nullptr;
+// What the session was handed in place of the engine's, and its fallback device.
+struct Handed {
+  engine::Preferences* prefs = nullptr;
+  engine::Device* device = nullptr;
+  std::unique_ptr<engine::Device> systemDevice;
+};
+Handed* HandedOrNull() { return Session::HasCurrent() ? &Session::Current().Get<Handed>() : nullptr; }
 }  // namespace
 
 engine::Preferences& EngineAccess::Prefs() {
-  if (g_prefs != nullptr) return *g_prefs;
+  if (Handed* h = HandedOrNull(); h != nullptr && h->prefs != nullptr) return *h->prefs;
   if (engine::Engine::HasCurrent()) return engine::Engine::Current().Prefs();
   throw std::logic_error("EngineAccess::Prefs: no preference store (no engine running and none handed over)");
 }
 
-bool EngineAccess::HasPrefs() { return g_prefs != nullptr || engine::Engine::HasCurrent(); }
+bool EngineAccess::HasPrefs() {
+  const Handed* h = HandedOrNull();
+  return (h != nullptr && h->prefs != nullptr) || engine::Engine::HasCurrent();
+}
 
 engine::Device& EngineAccess::Device() {
-  if (g_device != nullptr) return *g_device;
+  if (Handed* h = HandedOrNull(); h != nullptr && h->device != nullptr) return *h->device;
   if (engine::Engine::HasCurrent()) return engine::Engine::Current().GetDevice();
-  static engine::Device systemDevice;
-  return systemDevice;
+  Handed& h = Session::Current().Get<Handed>();
+  if (!h.systemDevice) h.systemDevice = std::make_unique<engine::Device>();
+  return *h.systemDevice;
 }
 
 void EngineAccess::Use(engine::Preferences* prefs, engine::Device* device) {
-  g_prefs = prefs;
-  g_device = device;
+  Handed& h = Session::Current().Get<Handed>();
+  h.prefs = prefs;
+  h.device = device;
 }
 
 }  // namespace Orvane

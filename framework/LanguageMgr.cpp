@@ -13,6 +13,7 @@
 #include "framework/EngineAccess.h"
 #include "framework/SAssetsManager.h"
 #include "framework/STopUILayer.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "sdk/Sdk.h"
 #include "ui/Package.h"
@@ -90,8 +91,8 @@ const std::string* LanguageMgr::Row::Find(std::string_view column) const {
 // [SECTION] Initialisation
 
 LanguageMgr& LanguageMgr::Instance() {
-  static LanguageMgr mgr;
-  return mgr;
+  return Orvane::Session::Current().GetWith<LanguageMgr>(
+      [] { return std::unique_ptr<LanguageMgr>(new LanguageMgr()); });
 }
 
 void LanguageMgr::Init() {
@@ -106,7 +107,7 @@ void LanguageMgr::ReadTable() {
   _languageKey = EngineAccess::HasPrefs() ? EngineAccess::Prefs().GetString(SaveKey, "") : "";
   _languageConfigDict.clear();
   _textKeyList.clear();
-  _supportTypes.clear();
+  _supportTypes->clear();
   _fontRow.reset();
 
   const std::string file = std::string(ConfigName);
@@ -119,7 +120,7 @@ void LanguageMgr::ReadTable() {
     }
   }
   if (!table.is_array() || table.empty()) {
-    _supportTypes.emplace_back(DefaultLanguageKey, "English");
+    _supportTypes->emplace_back(DefaultLanguageKey, "English");
     return;
   }
 
@@ -164,12 +165,12 @@ void LanguageMgr::ReadTable() {
 
   if (const auto* names = RowOf(LanguageName)) {
     for (const auto& [code, display] : (*names)->cells) {
-      if (code != TextKey) _supportTypes.emplace_back(code, display);
+      if (code != TextKey) _supportTypes->emplace_back(code, display);
     }
   }
-  if (_supportTypes.empty()) {
+  if (_supportTypes->empty()) {
     engine::Log::Error(file + ": no \"" + LanguageName + "\" row naming the languages; only \"en\" is supported");
-    _supportTypes.emplace_back(DefaultLanguageKey, "English");
+    _supportTypes->emplace_back(DefaultLanguageKey, "English");
   }
   if (const auto* font = RowOf(TextFont)) _fontRow = *font;
 
@@ -177,7 +178,7 @@ void LanguageMgr::ReadTable() {
     for (const auto& row : rows) {
       const std::string* key = row->Find(TextKey);
       if (key == nullptr || IsBlank(*key) || *key == TextFont) continue;
-      for (const auto& [code, display] : _supportTypes) {
+      for (const auto& [code, display] : *_supportTypes) {
         if (row->Find(code) == nullptr) engine::Log::Error("LoadLanguageConfigError:" + *key + ", miss:" + code);
       }
     }
@@ -189,7 +190,7 @@ void LanguageMgr::InitTestModeBtn() {
     Util::LogDebug("InitTestModeBtn", Args{std::string("测试模式没开-不创建按钮")});
     return;
   }
-  if (_languageTestBtn.alive()) {
+  if (_languageTestBtn->alive()) {
     Util::LogDebug("InitTestModeBtn", Args{std::string("有按钮存在-不再创建")});
     return;
   }
@@ -209,7 +210,7 @@ void LanguageMgr::InitTestModeBtn() {
   btn->AddRelation(root, ui::RelationType::Right_Right);
   auto* title = btn->GetChild<ui::TextField>("title");
   auto show = [title = ui::Ref<ui::TextField>(title)] {
-    if (ui::TextField* t = title.get()) t->SetText("语言=" + _languageKey);
+    if (ui::TextField* t = title.get()) t->SetText("语言=" + (*_languageKey));
   };
   btn->onTouchEnd().Add(ui::EventListener::Callback([] { SwitchLanguage_Test(); }));
   listener.OnLanguageChange(btn, show);
@@ -218,7 +219,7 @@ void LanguageMgr::InitTestModeBtn() {
 }
 
 bool LanguageMgr::IsSupported(const std::string& code) const {
-  return std::any_of(_supportTypes.begin(), _supportTypes.end(), [&](const auto& p) { return p.first == code; });
+  return std::any_of(_supportTypes->begin(), _supportTypes->end(), [&](const auto& p) { return p.first == code; });
 }
 
 const std::shared_ptr<const LanguageMgr::Row>* LanguageMgr::RowOf(const std::string& key) const {
@@ -231,7 +232,7 @@ const std::shared_ptr<const LanguageMgr::Row>* LanguageMgr::RowOf(const std::str
 std::string LanguageMgr::curLanguageKey() {
   LanguageMgr& m = Instance();
   m.Init();
-  if (!IsBlank(_languageKey) && m.IsSupported(_languageKey)) return _languageKey;
+  if (!IsBlank(*_languageKey) && m.IsSupported(*_languageKey)) return *_languageKey;
   const std::string device = sdk::Sdk::GetSysLanguageCode();
   const std::string lower = Lower(device);
   const bool fromDevice = !IsBlank(device) && m.IsSupported(lower);
@@ -241,12 +242,12 @@ std::string LanguageMgr::curLanguageKey() {
   m.StoreLanguage(code);
   m.ApplyLanguage();
   Util::LogDebug(TAG, Args{"GameLanguage First Set --> " + code, std::string("Type=") + (fromDevice ? "Device" : "Default")});
-  return _languageKey;
+  return *_languageKey;
 }
 
 std::string LanguageMgr::ChooseLanguage() {
   if (IsSupported(DefaultLanguageKey)) return DefaultLanguageKey;
-  return _supportTypes.front().first;
+  return _supportTypes->front().first;
 }
 
 void LanguageMgr::SetCurLanguageKey(const std::string& code) {
@@ -280,7 +281,7 @@ void LanguageMgr::ApplyLanguage() {
 
 std::string LanguageMgr::curLanguageName() {
   const std::string code = curLanguageKey();
-  for (const auto& [c, name] : _supportTypes) {
+  for (const auto& [c, name] : *_supportTypes) {
     if (c == code) return name;
   }
   return {};
@@ -290,12 +291,12 @@ bool LanguageMgr::IsRTLText() { return Lower(curLanguageKey()).find("ar") != std
 
 const std::vector<std::pair<std::string, std::string>>& LanguageMgr::supportTypes() {
   Instance().Init();
-  return _supportTypes;
+  return *_supportTypes;
 }
 
 void LanguageMgr::SwitchLanguage_Test() {
   const std::string current = curLanguageKey();
-  const auto& types = _supportTypes;
+  const auto& types = *_supportTypes;
   size_t index = 0;
   for (size_t i = 0; i < types.size(); ++i) {
     if (types[i].first == current) index = (i + 1) % types.size();
@@ -425,14 +426,14 @@ std::string LanguageMgr::GetLanguageText(const std::string& key) {
 // [SECTION] Fonts
 
 void LanguageMgr::RefreshDefaultFont() {
-  const std::string* entry = _fontRow ? _fontRow->Find(_languageKey) : nullptr;
+  const std::string* entry = _fontRow ? _fontRow->Find(*_languageKey) : nullptr;
   // Each language gets its own font, or the initial one when it names none; comparing
   // with the font in force would restore the initial font between two languages that
   // share a font.
   const std::string& wanted = entry != nullptr && !entry->empty() ? *entry : InitDefaultFont;
   if (wanted == ui::Config::defaultFont()) return;
   ui::Config::SetDefaultFont(wanted);
-  if (ui::Component* scene = m_scene.get()) RefreshFont(scene);
+  if (ui::Component* scene = m_scene->get()) RefreshFont(scene);
   if (ui::Stage::HasCurrent()) RefreshFont(ui::Stage::Current().root());
   Util::LogDebug(TAG, Args{"LanguageMgr 刷新默认字体=" + ui::Config::defaultFont()});
 }

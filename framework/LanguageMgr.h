@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/SEventDispatch.h"
+#include "framework/Session.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
 #include "ui/Text.h"
@@ -126,10 +127,10 @@ class LanguageMgr {
   void RefreshText();
   void RefreshDefaultFont();
 
-  static inline std::string _languageKey;
-  static inline std::vector<std::pair<std::string, std::string>> _supportTypes;
-  static inline ui::Ref<ui::Component> m_scene;
-  static inline ui::Ref<ui::Component> _languageTestBtn;
+  static inline SessionValue<std::string> _languageKey;
+  static inline SessionValue<std::vector<std::pair<std::string, std::string>>> _supportTypes;
+  static inline SessionValue<ui::Ref<ui::Component>> m_scene;
+  static inline SessionValue<ui::Ref<ui::Component>> _languageTestBtn;
 
   std::string InitDefaultFont;
   bool _hadInit = false;

@@ -1,6 +1,7 @@
 #include "framework/LibraryFrame.h"
 
 #include "engine/Engine.h"
+#include "framework/Session.h"
 #include "framework/tw.h"
 #include "tween/Manager.h"
 #include "ui/Stage.h"
@@ -13,10 +14,12 @@ struct Connection {
   int afterUpdate = 0;
   int endOfFrame = 0;
 };
-Connection g_connection;
+// The session's connection.
+Connection& Connected() { return Session::Current().Get<Connection>(); }
 }  // namespace
 
 void LibraryFrame::Connect(engine::Engine& engine) {
+  Connection& g_connection = Connected();
   g_connection.engine = &engine;
   g_connection.afterUpdate = engine.AddFrameCallback(engine::FramePhase::AfterUpdate, [&engine] {
     const engine::Time& time = engine.GetTime();
@@ -29,6 +32,7 @@ void LibraryFrame::Connect(engine::Engine& engine) {
 }
 
 void LibraryFrame::Disconnect() {
+  Connection& g_connection = Connected();
   if (g_connection.engine != nullptr && engine::Engine::HasCurrent() &&
       &engine::Engine::Current() == g_connection.engine) {
     g_connection.engine->RemoveFrameCallback(g_connection.afterUpdate);

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 
 #ifndef BT_ASSET_KEY
@@ -21,17 +22,15 @@ bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::unique_ptr<SAssetsManager>& Installed() {
-  static std::unique_ptr<SAssetsManager> manager;
-  return manager;
-}
+// The session's manager, and the engine whose resources it was bound to on its own (nullptr
+// when it was installed explicitly).
+struct Installation {
+  std::unique_ptr<SAssetsManager> manager;
+  const engine::Engine* bound = nullptr;
+};
 
-// The engine whose resources the installed manager was bound to on its own; nullptr when it
-// was installed explicitly.
-const engine::Engine*& AutoBoundEngine() {
-  static const engine::Engine* bound = nullptr;
-  return bound;
-}
+std::unique_ptr<SAssetsManager>& Installed() { return Orvane::Session::Current().Get<Installation>().manager; }
+const engine::Engine*& AutoBoundEngine() { return Orvane::Session::Current().Get<Installation>().bound; }
 
 // Clears the engine's key on every way out of a bundle open.
 struct KeyScope {

@@ -28,12 +28,12 @@ void SAudioManager::Awake() {
 }
 
 void SAudioManager::Start() {
-  SPlayer::listener.OnRunningChange(this, [this] { OnRunningChange(); });
+  SPlayer::listener().OnRunningChange(this, [this] { OnRunningChange(); });
   ApplyToolkitSwitch();
 }
 
 void SAudioManager::OnDestroy() {
-  SPlayer::listener.Remove(this);
+  SPlayer::listener().Remove(this);
   if (s_instance == this) s_instance = nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "framework/Session.h"
 
 // Music, game sounds and interface sounds on the persistent root object, with the player's
 // switches, an interruption state, per-key rate limits and a music pitch tween.
@@ -77,7 +78,7 @@ class SAudioManager : public engine::Behaviour {
   void ApplyToolkitSwitch();
   void OnRunningChange();
 
-  static inline SAudioManager* s_instance = nullptr;
+  static inline Orvane::SessionPointer<SAudioManager> s_instance;
 
   engine::AudioSource* _musicPlayer = nullptr;
   engine::AudioSource* _soundPlayer = nullptr;

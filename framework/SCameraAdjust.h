@@ -4,6 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/Math.h"
 #include "framework/SEventDispatch.h"
+#include "framework/Session.h"
 
 namespace Orvane {
 
@@ -42,7 +43,7 @@ class SCameraAdjust : public engine::Behaviour {
 
  private:
   float _rawFieldOfView = 60.f;
-  static inline SCameraAdjust* _sInstance = nullptr;
+  static inline SessionPointer<SCameraAdjust> _sInstance;
 };
 
 // Scales its object with the camera fitter's factor, from the scale it was authored with.

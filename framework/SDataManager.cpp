@@ -7,6 +7,7 @@
 #include "framework/Base64.h"
 #include "framework/EngineAccess.h"
 #include "framework/SPlayer.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 
 namespace Orvane {
@@ -19,13 +20,16 @@ void ISDataOption::SetDirty(bool saveOnUpdate) {
 void ISDataOption::SaveNow() { SDataManager::SaveDataNow(*this); }
 
 SDataManager& SDataManager::instance() {
-  static SDataManager manager;
-  return manager;
+  return Orvane::Session::Current().GetWith<SDataManager>(
+      [] { return std::unique_ptr<SDataManager>(new SDataManager()); });
 }
 
 std::vector<std::unique_ptr<ISDataOption>>& SDataManager::options() {
-  static std::vector<std::unique_ptr<ISDataOption>> list;
-  return list;
+  // The records of the session, kept apart from the manager so that they outlive it.
+  struct Records {
+    std::vector<std::unique_ptr<ISDataOption>> list;
+  };
+  return Session::Current().Get<Records>().list;
 }
 
 std::string SDataManager::KeyPrefix() { return SPlayer::IsEmptyPackage ? "__PlaceOption_" : "__Option_"; }

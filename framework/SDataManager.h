@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/RecordFields.h"
+#include "framework/Session.h"
 
 namespace Orvane {
 
@@ -107,7 +108,7 @@ class SDataManager {
   static void SaveData(ISDataOption& option);
   static void Flush();
 
-  static inline bool _needFlushData = false;
+  static inline SessionValue<bool> _needFlushData{false};
   bool _isInit = false;
 };
 

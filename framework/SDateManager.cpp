@@ -9,14 +9,15 @@
 #include "framework/Base64.h"
 #include "framework/EngineAccess.h"
 #include "framework/SDataManager.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "framework/UtilPlatform.h"
 
 namespace Orvane {
 
 SDateManager& SDateManager::instance() {
-  static SDateManager manager;
-  return manager;
+  return Orvane::Session::Current().GetWith<SDateManager>(
+      [] { return std::unique_ptr<SDateManager>(new SDateManager()); });
 }
 
 float SDateManager::RequestInterval(int32_t count) {

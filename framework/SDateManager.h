@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "framework/Session.h"
+
 namespace Orvane {
 
 // The game clock: network time from the SDK, advanced locally by unscaled seconds,
@@ -75,7 +77,7 @@ class SDateManager {
   std::function<void()> _onNewDayCallback;
   std::function<void()> _requestServerTimeImpl;
   int64_t _countdownNewDay = 0;
-  static inline bool _requestTimeOk = false;
+  static inline SessionValue<bool> _requestTimeOk{false};
   float _secondTickInterval = 0.f;
 };
 

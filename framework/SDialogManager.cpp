@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "framework/Session.h"
 
 namespace Orvane {
 
@@ -33,8 +34,8 @@ std::string DialogTypeName(const char* mangledName) {
 }
 
 SDialogManager& SDialogManager::instance() {
-  static SDialogManager manager;
-  return manager;
+  return Orvane::Session::Current().GetWith<SDialogManager>(
+      [] { return std::unique_ptr<SDialogManager>(new SDialogManager()); });
 }
 
 SDialogManager::SDialogManager() : _update(SPlayer::MakeUpdateCallback([this] { Update(); })) {

@@ -18,33 +18,31 @@ namespace Orvane {
 
 namespace {
 
-std::vector<std::unique_ptr<SPresenter>>& OwnedPresenters() {
-  static std::vector<std::unique_ptr<SPresenter>> owned;
-  return owned;
-}
-std::vector<SPresenter*>& PresenterList() {
-  static std::vector<SPresenter*> list;
-  return list;
-}
-std::vector<ISRemoveAbleContainer*>& PresenterListeners() {
-  static std::vector<ISRemoveAbleContainer*> list;
-  return list;
-}
-std::vector<std::pair<std::type_index, SPresenter*>>& PresenterTypes() {
-  static std::vector<std::pair<std::type_index, SPresenter*>> list;
-  return list;
-}
-std::vector<SPlayer::UpdateCallback>& UpdateCallbacks() {
-  static std::vector<SPlayer::UpdateCallback> list;
-  return list;
-}
+// The presenters and per-frame callbacks of one session; the presenters are destroyed with it.
+struct PlayerState {
+  std::vector<std::unique_ptr<SPresenter>> owned;
+  std::vector<SPresenter*> list;
+  std::vector<ISRemoveAbleContainer*> listeners;
+  std::vector<std::pair<std::type_index, SPresenter*>> types;
+  std::vector<SPlayer::UpdateCallback> updates;
+  ~PlayerState() {
+    // Newest first, as the session destroys its objects.
+    while (!owned.empty()) owned.pop_back();
+  }
+};
+
+PlayerState& State() { return Session::Current().Get<PlayerState>(); }
+std::vector<std::unique_ptr<SPresenter>>& OwnedPresenters() { return State().owned; }
+std::vector<SPresenter*>& PresenterList() { return State().list; }
+std::vector<ISRemoveAbleContainer*>& PresenterListeners() { return State().listeners; }
+std::vector<std::pair<std::type_index, SPresenter*>>& PresenterTypes() { return State().types; }
+std::vector<SPlayer::UpdateCallback>& UpdateCallbacks() { return State().updates; }
 
 }  // namespace
 
-SPlayer& SPlayer::instance() {
-  static SPlayer player;
-  return player;
-}
+SPlayer& SPlayer::instance() { return Session::Current().Get<SPlayer>(); }
+STimer& SPlayer::timer() { return Session::Current().Get<STimer>(); }
+SPlayer::Listener& SPlayer::listener() { return Session::Current().Get<Listener>(); }
 
 // [SECTION] Listener
 
@@ -63,7 +61,7 @@ void SPlayer::CheckInit() {
   _isInit = true;
   // The dispatcher exists before any SDK callback can arrive.
   sdk::utils::InitializeLoom();
-  if (ConfigureLibraries) ConfigureLibraries();
+  if (*ConfigureLibraries) (*ConfigureLibraries)();
   SDataManager::instance().CheckInit();
   SDateManager& clock = SDateManager::instance();
   clock.CheckInit();
@@ -98,7 +96,7 @@ void SPlayer::OnExitMainScene() {
 
 void SPlayer::OnGameInitFinish() {
   _isGameInitFinish = true;
-  listener.EmitEvent(EventType::OnGameInitFinish);
+  listener().EmitEvent(EventType::OnGameInitFinish);
 }
 
 // [SECTION] Per-frame callbacks
@@ -142,14 +140,14 @@ void SPlayer::UpdateRunningState() {
   _runningState = state;
   // Physics would follow the running state here when OrvaneConst::ValidPausePhysic2D/3D is
   // on; both are off, so physics never pauses.
-  listener.EmitEvent(EventType::OnRunningChange);
+  listener().EmitEvent(EventType::OnRunningChange);
 }
 
 // [SECTION] Listeners
 
 void SPlayer::RemoveAllListener(const void* owner) {
   for (ISRemoveAbleContainer* hub : PresenterListeners()) hub->Remove(owner);
-  listener.Remove(owner);
+  listener().Remove(owner);
 }
 
 void SPlayer::RemoveAllListenerGone(const void* owner) {
@@ -170,7 +168,7 @@ void SPlayer::OnTimeUpdate(int64_t time) {
 void SPlayer::OnNewDay() {
   if (Util::IsLog) engine::Log::Info("Player:on new day:" + std::to_string(curTime));
   for (SPresenter* p : PresenterList()) p->OnNewDay();
-  listener.EmitEvent(EventType::OnNewDay);
+  listener().EmitEvent(EventType::OnNewDay);
 }
 
 void SPlayer::RequestServerTime() {
@@ -194,14 +192,14 @@ void SPlayer::Update() {
   const engine::Time& time = engine::Engine::Current().GetTime();
   const float dt = time.deltaTime();
   _secondTickInterval += dt;
-  timer.Update(dt);
+  timer().Update(dt);
   if (!UpdateCallbacks().empty()) {
     const std::vector<UpdateCallback> callbacks = UpdateCallbacks();
     for (const UpdateCallback& cb : callbacks) {
       if (cb && *cb) (*cb)();
     }
   }
-  listener.EmitEvent(EventType::OnUpdate);
+  listener().EmitEvent(EventType::OnUpdate);
   for (SPresenter* p : PresenterList()) p->Update(dt);
   SDateManager::instance().Update(time.unscaledDeltaTime());
   if (_secondTickInterval >= 1.0f) {
@@ -209,10 +207,10 @@ void SPlayer::Update() {
     if (_isInitAllPresenter) {
       for (SPresenter* p : PresenterList()) p->OnSecondTick();
     }
-    listener.EmitEvent(EventType::OnSecondTick);
+    listener().EmitEvent(EventType::OnSecondTick);
   }
   SDataManager::instance().Update(time.unscaledDeltaTime());
-  if (isRunning() && UpdateManualTweens) UpdateManualTweens(dt);
+  if (isRunning() && *UpdateManualTweens) (*UpdateManualTweens)(dt);
 }
 
 // [SECTION] Presenters
@@ -236,7 +234,7 @@ SPresenter* SPlayer::FindPresenter(std::type_index type) {
 }
 
 void SPlayer::LoadAllPresenter() {
-  const std::vector<PresenterRegistration>& table = presenterTable != nullptr ? *presenterTable : PresenterRegistry();
+  const std::vector<PresenterRegistration>& table = *presenterTable != nullptr ? **presenterTable : PresenterRegistry();
   for (const PresenterRegistration& entry : table) {
     if (HasPresenter(entry.type)) continue;
     AddPresenterBase(entry.create(), entry.type);

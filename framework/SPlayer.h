@@ -10,6 +10,7 @@
 #include "framework/LibraryFrame.h"
 #include "framework/SEventDispatch.h"
 #include "framework/STimer.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 
 namespace Orvane {
@@ -55,15 +56,16 @@ class SPlayer {
     SPlayer* _player = nullptr;
   };
 
+  // The session's player.
   static SPlayer& instance();
   virtual ~SPlayer() = default;
 
-  // [SECTION] Static state
-  static inline STimer timer;
-  static inline Listener listener;
-  static inline int64_t curTime = 0;
-  static inline bool useNetworkTime = OrvaneConst::UseNetworkTime;
-  static inline bool IsEmptyPackage = false;
+  // [SECTION] Session state
+  static STimer& timer();
+  static Listener& listener();
+  static inline SessionValue<int64_t> curTime{0};
+  static inline SessionValue<bool> useNetworkTime{OrvaneConst::UseNetworkTime};
+  static inline SessionValue<bool> IsEmptyPackage{false};
 
   // [SECTION] Start-up and scenes
   void CheckInit();
@@ -77,8 +79,8 @@ class SPlayer {
 
   // The toolkit and tween settings at start-up (with the libraries' frame callbacks), and
   // the manual tween step of each running frame; tests may replace either.
-  static inline std::function<void()> ConfigureLibraries = &LibraryFrame::ConfigureAtStartUp;
-  static inline std::function<void(float dt)> UpdateManualTweens = &LibraryFrame::UpdateManualTweens;
+  static inline SessionValue<std::function<void()>> ConfigureLibraries{&LibraryFrame::ConfigureAtStartUp};
+  static inline SessionValue<std::function<void(float dt)>> UpdateManualTweens{&LibraryFrame::UpdateManualTweens};
 
   // [SECTION] Per-frame callbacks
   static void AddUpdate(const UpdateCallback& update);
@@ -129,16 +131,16 @@ class SPlayer {
   static void LoadAllPresenter();
   static const std::vector<SPresenter*>& presenters();
   // The table LoadAllPresenter uses: the game's, unless a test sets its own.
-  static inline const std::vector<PresenterRegistration>* presenterTable = nullptr;
+  static inline SessionValue<const std::vector<PresenterRegistration>*> presenterTable{nullptr};
 
  private:
   static void AddPresenterBase(std::unique_ptr<SPresenter> presenter, std::type_index type);
   static SPresenter* FindPresenter(std::type_index type);
 
-  static inline int32_t _pauseGame = 0;
-  static inline bool _isPauseGameOtherTag = false;
-  static inline bool _isRunning = true;
-  static inline int32_t _runningState = 1;
+  static inline SessionValue<int32_t> _pauseGame{0};
+  static inline SessionValue<bool> _isPauseGameOtherTag{false};
+  static inline SessionValue<bool> _isRunning{true};
+  static inline SessionValue<int32_t> _runningState{1};
 
   bool _isInit = false;
   float _secondTickInterval = 0.f;

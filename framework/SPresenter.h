@@ -47,14 +47,11 @@ class SPresenter {
   std::string _logTag = "Presenter";
 };
 
-// Typed singleton access: Presenter<T>::Instance() finds or creates T's presenter.
+// Typed access: Presenter<T>::Instance() finds or creates T's presenter in the current session.
 template <class T>
 class Presenter : public SPresenter {
  public:
   static T& Instance();
-
- private:
-  static inline T* _instance = nullptr;
 };
 
 }  // namespace Orvane
@@ -63,6 +60,5 @@ class Presenter : public SPresenter {
 
 template <class T>
 T& Orvane::Presenter<T>::Instance() {
-  if (_instance == nullptr) _instance = &SPlayer::GetPresenter<T>();
-  return *_instance;
+  return SPlayer::GetPresenter<T>();
 }

@@ -24,7 +24,7 @@ void SetUpLayer(ui::Object* layer, const std::string& name, ui::Object* sizeOwne
 // [SECTION] Top layer
 
 STopUILayer* STopUILayer::instance() {
-  if (STopUILayer* layer = s_instance.get()) return layer;
+  if (STopUILayer* layer = s_instance->get()) return layer;
   ui::Root* root = ui::Root::inst();
   auto* layer = ui::Create<STopUILayer>();
   SetUpLayer(layer, "UITopLayer", root);
@@ -57,7 +57,7 @@ ui::Component* STopUILayer::SetLayerOrder(const std::string& layerName, int orde
 // [SECTION] Touch blocker
 
 SwallowTouchLayer* SwallowTouchLayer::instance() {
-  if (SwallowTouchLayer* layer = s_instance.get()) return layer;
+  if (SwallowTouchLayer* layer = s_instance->get()) return layer;
   ui::Root* root = ui::Root::inst();
   auto* layer = ui::Create<SwallowTouchLayer>();
   SetUpLayer(layer, "SwallowTouchLayer", root);
@@ -66,14 +66,14 @@ SwallowTouchLayer* SwallowTouchLayer::instance() {
   layer->SetTouchable(true);
   layer->SetFrameUpdate(true);
   layer->onTouchBegin().Add(ui::EventListener::Callback(
-      [] { Util::LogDebug("SwallowTouchLayer", Args{std::string("屏蔽点击 剩余时间=") + CsText(_duration)}); }));
+      [] { Util::LogDebug("SwallowTouchLayer", Args{std::string("屏蔽点击 剩余时间=") + CsText(*_duration)}); }));
   root->AddChild(layer);
   s_instance = layer;
   return layer;
 }
 
 void SwallowTouchLayer::ForbidTouch(float time) {
-  if (time <= 0.f || time < _duration) return;
+  if (time <= 0.f || time < (*_duration)) return;
   _duration = time;
   SetVisible(true);
   SetTouchable(true);
@@ -92,11 +92,11 @@ void SwallowTouchLayer::RemoveSwallow() {
 }
 
 void SwallowTouchLayer::OnUpdate(float dt) {
-  if (!visible() || _duration <= 0.f) return;
+  if (!visible() || (*_duration) <= 0.f) return;
   // The countdown runs in the game's scaled time whatever time the stage is fed.
   const float step = engine::Engine::HasCurrent() ? engine::Engine::Current().GetTime().deltaTime() : dt;
-  _duration -= step;
-  if (_duration <= 0.f) RemoveSwallow();
+  (*_duration) -= step;
+  if ((*_duration) <= 0.f) RemoveSwallow();
 }
 
 }  // namespace Orvane

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/Session.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
 #include "ui/Widgets.h"
@@ -24,7 +25,7 @@ class STopUILayer : public ui::Component {
   ui::Component* SetLayerOrder(const std::string& layerName, int order);
 
  private:
-  static inline ui::Ref<STopUILayer> s_instance;
+  static inline SessionValue<ui::Ref<STopUILayer>> s_instance;
   std::map<std::string, ui::Ref<ui::Component>> _layers;
 };
 
@@ -44,8 +45,8 @@ class SwallowTouchLayer : public ui::Button {
   void OnUpdate(float dt) override;
 
  private:
-  static inline ui::Ref<SwallowTouchLayer> s_instance;
-  static inline float _duration = 0.f;
+  static inline SessionValue<ui::Ref<SwallowTouchLayer>> s_instance;
+  static inline SessionValue<float> _duration{0.f};
 };
 
 }  // namespace Orvane

@@ -103,16 +103,16 @@ ui::Object* SUiKitExtend::AddButtonClick(ui::Object* btn, std::function<void()> 
     return btn;
   }
   const uint64_t key = btn->ref().key();
-  _btnLastClickTime[key] = 0.f;
+  (*_btnLastClickTime)[key] = 0.f;
   btn->onClick().Add(ui::EventListener::Callback([key, clickInterval, callback = std::move(callback)] {
-    auto it = _btnLastClickTime.find(key);
-    const float last = it == _btnLastClickTime.end() ? 0.f : it->second;
+    auto it = _btnLastClickTime->find(key);
+    const float last = it == _btnLastClickTime->end() ? 0.f : it->second;
     const float now = UnscaledNow();
     if (now - last < clickInterval) return;
-    _btnLastClickTime[key] = now;
+    (*_btnLastClickTime)[key] = now;
     if (callback) callback();
   }));
-  btn->onRemovedFromStage().Add(ui::EventListener::Callback([key] { _btnLastClickTime.erase(key); }));
+  btn->onRemovedFromStage().Add(ui::EventListener::Callback([key] { _btnLastClickTime->erase(key); }));
   return btn;
 }
 

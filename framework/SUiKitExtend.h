@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "framework/Session.h"
 #include "ui/Component.h"
 #include "ui/Package.h"
 #include "ui/Widgets.h"
@@ -72,7 +73,7 @@ class SUiKitExtend {
   static ui::Object* AddButtonClick(ui::Object* btn, std::function<void()> callback, float clickInterval = 0.f);
 
  private:
-  static inline std::map<uint64_t, float> _btnLastClickTime;
+  static inline SessionValue<std::map<uint64_t, float>> _btnLastClickTime;
 };
 
 }  // namespace Orvane

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "framework/Session.h"
 
 // Haptic feedback on the persistent root object: a short tick and a longer warning, with the
 // player's switch and per-key rate limits.
@@ -34,7 +35,7 @@ class SVibrationManager : public engine::Behaviour {
   const std::map<std::string, LimitVibrateItem>& limits() const { return _limits; }
 
  private:
-  static inline SVibrationManager* s_instance = nullptr;
+  static inline Orvane::SessionPointer<SVibrationManager> s_instance;
   bool _isVibrationOpen = true;
   std::map<std::string, LimitVibrateItem> _limits;
 };

@@ -79,12 +79,12 @@ void ScreenshotRecorder::Update() {
   if (timecheck < 0.5f) return;
   timecheck = 0.f;
   std::string file = ShotName(folder, time.frameCount());
-  if (!CaptureScreenshot) {
+  if (!(*CaptureScreenshot)) {
     if (!_warnedNoWindow) engine::Log::Warning("ScreenshotRecorder: no window to capture; " + file + " not saved");
     _warnedNoWindow = true;
     return;
   }
-  if (!CaptureScreenshot(file)) engine::Log::Warning("ScreenshotRecorder: could not save " + file);
+  if (!(*CaptureScreenshot)(file)) engine::Log::Warning("ScreenshotRecorder: could not save " + file);
 }
 
 // [SECTION] FPSDisplay

@@ -11,6 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
+#include "framework/Session.h"
 #include "tween/Tween.h"
 
 // Destroys its object `time` seconds after it starts.
@@ -58,7 +59,7 @@ class ScreenshotRecorder : public engine::Behaviour {
         .Value("timecheck", &ScreenshotRecorder::timecheck);
   }
   // Saves the window's picture to the file; set by the window once it exists.
-  static inline std::function<bool(const std::filesystem::path&)> CaptureScreenshot;
+  static inline Orvane::SessionValue<std::function<bool(const std::filesystem::path&)>> CaptureScreenshot;
   static std::string ShotName(const std::string& folder, int64_t frame);
 
   void Start() override;

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "framework/EngineAccess.h"
+#include "framework/Session.h"
 #include "framework/UtilPlatform.h"
 #include "sdk/Sdk.h"
 
@@ -88,8 +89,7 @@ std::string GroupedDigits(int64_t v) {
 }  // namespace
 
 Util::Culture& Util::CurrentCulture() {
-  static Culture culture;
-  return culture;
+  return Session::Current().Get<Culture>();
 }
 
 std::string Util::NumberToString(double value, int keepCount, bool isTrimZero) {

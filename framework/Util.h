@@ -11,6 +11,7 @@
 #include "engine/Device.h"
 #include "framework/CsText.h"
 #include "framework/SEventDispatch.h"
+#include "framework/Session.h"
 
 namespace Orvane {
 
@@ -18,8 +19,8 @@ namespace Orvane {
 class Util {
  public:
   // [SECTION] Switches
-  static inline bool IsLog = false;
-  static inline bool IsTestMode = false;
+  static inline SessionValue<bool> IsLog{false};
+  static inline SessionValue<bool> IsTestMode{false};
 
   // [SECTION] Logging
   // tag + "->" + the values joined by ", " (an empty value as "null").
@@ -122,10 +123,10 @@ struct OrvaneConst {
   static constexpr int32_t RequestNetworkTimeMode = 0;
   static constexpr bool TestAllowFunGameSwitch = true;
   static constexpr float TestAllowFunGameSwitchInterval = 0.f;
-  static inline bool ValidPausePhysic2D = false;
-  static inline bool ValidPausePhysic3D = false;
-  static inline float FlyRewardCashSize = 98.f;
-  static inline float FlyRewardGoldSize = 78.f;
+  static inline SessionValue<bool> ValidPausePhysic2D{false};
+  static inline SessionValue<bool> ValidPausePhysic3D{false};
+  static inline SessionValue<float> FlyRewardCashSize{98.f};
+  static inline SessionValue<float> FlyRewardGoldSize{78.f};
 };
 
 }  // namespace Orvane

@@ -4,10 +4,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "framework/Session.h"
 
 std::deque<VRSupport::Command>& VRSupport::Queue() {
-  static std::deque<Command> queue;
-  return queue;
+  struct Commands {
+    std::deque<Command> queue;
+  };
+  return Orvane::Session::Current().Get<Commands>().queue;
 }
 
 void VRSupport::Dequeue() {
@@ -30,7 +33,7 @@ int VRSupport::IsQueueEmpty() {
   return static_cast<int>(Queue().size());
 }
 
-bool VRSupport::isVRSupported() { return LoadedDeviceName == "CARDBOARD"; }
+bool VRSupport::isVRSupported() { return (*LoadedDeviceName) == "CARDBOARD"; }
 
 void VRSupport::rotate(engine::Transform* container, engine::Vector3 eulerDeg) {
   engine::Log::Info("rotating");

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
+#include "framework/Session.h"
 
 // A queue of camera commands for a cardboard-style viewer. A command runs when peeked and
 // leaves the queue when the camera operation it carries out finishes.
@@ -15,7 +16,7 @@ class VRSupport {
   using Command = std::function<void()>;
 
   // The engine's loaded XR device; empty when none (the desktop has none).
-  static inline std::string LoadedDeviceName;
+  static inline Orvane::SessionValue<std::string> LoadedDeviceName;
 
   static void ClearCommands();
   // Runs the first command without removing it.

@@ -47,19 +47,19 @@ void tw::KillSilently(tween::Tween t) {
 }
 
 tw::ManualNode tw::AddManual(const tween::Tween& t) {
-  s_allTweenListX.push_back(ManualEntry{t, false});
-  ++s_liveManual;
-  return std::prev(s_allTweenListX.end());
+  State().s_allTweenListX.push_back(ManualEntry{t, false});
+  ++State().s_liveManual;
+  return std::prev(State().s_allTweenListX.end());
 }
 
 void tw::Unlink(ManualNode node) {
   if (node->dead) return;
   node->dead = true;
-  --s_liveManual;
-  if (s_walking > 0) {
-    s_pendingErase.push_back(node);
+  --State().s_liveManual;
+  if (State().s_walking > 0) {
+    State().s_pendingErase.push_back(node);
   } else {
-    s_allTweenListX.erase(node);
+    State().s_allTweenListX.erase(node);
   }
 }
 
@@ -82,7 +82,7 @@ void tw::StopManual(std::vector<ManualNode>& list) {
 // [SECTION] Disposed event
 
 void tw::SubscribeDisposed(ui::Object* target, bool manual) {
-  UiSubscriptions& subs = s_subscriptions[KeyOf(target)];
+  UiSubscriptions& subs = State().s_subscriptions[KeyOf(target)];
   int& id = manual ? subs.manual : subs.normal;
   if (id != 0) return;
   id = target->onDisposed().Add(manual ? &tw::OnTargetRemovedFromStageX : &tw::OnTargetRemovedFromStage);
@@ -90,11 +90,11 @@ void tw::SubscribeDisposed(ui::Object* target, bool manual) {
 
 void tw::OnTargetRemovedFromStage(ui::EventContext& context) {
   const uint64_t key = KeyOf(context.sender);
-  s_subscriptions.erase(key);
-  auto it = s_allTweenA.find(key);
-  if (it == s_allTweenA.end()) return;
+  State().s_subscriptions.erase(key);
+  auto it = State().s_allTweenA.find(key);
+  if (it == State().s_allTweenA.end()) return;
   std::vector<tween::Tween> list = std::move(it->second);
-  s_allTweenA.erase(it);
+  State().s_allTweenA.erase(it);
   for (auto t = list.rbegin(); t != list.rend(); ++t) {
     t->OnComplete({});
     KillSilently(*t);
@@ -103,11 +103,11 @@ void tw::OnTargetRemovedFromStage(ui::EventContext& context) {
 
 void tw::OnTargetRemovedFromStageX(ui::EventContext& context) {
   const uint64_t key = KeyOf(context.sender);
-  s_subscriptions.erase(key);
-  auto it = s_allTweenX.find(key);
-  if (it == s_allTweenX.end()) return;
+  State().s_subscriptions.erase(key);
+  auto it = State().s_allTweenX.find(key);
+  if (it == State().s_allTweenX.end()) return;
   std::vector<ManualNode> list = std::move(it->second);
-  s_allTweenX.erase(it);
+  State().s_allTweenX.erase(it);
   StopManual(list);
 }
 
@@ -118,11 +118,11 @@ tween::Tween tw::RunTween(ui::Object* target, const Action& action) {
   tween::Tween t = Checked("RunTween", target, action, action->ApplyTween(target));
   if (!t.IsActive()) return t;
   const uint64_t key = KeyOf(target);
-  s_allTweenA[key].push_back(t);
+  State().s_allTweenA[key].push_back(t);
   SubscribeDisposed(target, false);
   t.OnKill([key, t] {
-    auto it = s_allTweenA.find(key);
-    if (it != s_allTweenA.end()) std::erase(it->second, t);
+    auto it = State().s_allTweenA.find(key);
+    if (it != State().s_allTweenA.end()) std::erase(it->second, t);
   });
   return t;
 }
@@ -132,12 +132,12 @@ tween::Tween tw::RunTween(engine::Transform* target, const Action& action) {
   tween::Tween t = Checked("RunTween", target, action, action->ApplyTween(target));
   if (!t.IsActive()) return t;
   const uint64_t key = KeyOf(target);
-  s_allTweenB[key].push_back(t);
+  State().s_allTweenB[key].push_back(t);
   t.OnKill([key, t] {
-    auto it = s_allTweenB.find(key);
-    if (it == s_allTweenB.end()) return;
+    auto it = State().s_allTweenB.find(key);
+    if (it == State().s_allTweenB.end()) return;
     std::erase(it->second, t);
-    if (it->second.empty()) s_allTweenB.erase(it);
+    if (it->second.empty()) State().s_allTweenB.erase(it);
   });
   return t;
 }
@@ -149,11 +149,11 @@ tween::Tween tw::RunTweenX(ui::Object* target, const Action& action) {
   t.SetUpdate(tween::UpdateType::Manual);
   const uint64_t key = KeyOf(target);
   ManualNode node = AddManual(t);
-  s_allTweenX[key].push_back(node);
+  State().s_allTweenX[key].push_back(node);
   SubscribeDisposed(target, true);
   t.OnKill([key, node] {
-    auto it = s_allTweenX.find(key);
-    if (it != s_allTweenX.end()) std::erase(it->second, node);
+    auto it = State().s_allTweenX.find(key);
+    if (it != State().s_allTweenX.end()) std::erase(it->second, node);
     Unlink(node);
   });
   return t;
@@ -166,12 +166,12 @@ tween::Tween tw::RunTweenX(engine::Transform* target, const Action& action) {
   t.SetUpdate(tween::UpdateType::Manual);
   const uint64_t key = KeyOf(target);
   ManualNode node = AddManual(t);
-  s_allTweenY[key].push_back(node);
+  State().s_allTweenY[key].push_back(node);
   t.OnKill([key, node] {
-    auto it = s_allTweenY.find(key);
-    if (it != s_allTweenY.end()) {
+    auto it = State().s_allTweenY.find(key);
+    if (it != State().s_allTweenY.end()) {
       std::erase(it->second, node);
-      if (it->second.empty()) s_allTweenY.erase(it);
+      if (it->second.empty()) State().s_allTweenY.erase(it);
     }
     Unlink(node);
   });
@@ -183,41 +183,41 @@ tween::Tween tw::RunTweenX(engine::Transform* target, const Action& action) {
 void tw::StopAllTween(ui::Object* target) {
   if (target == nullptr) return;
   const uint64_t key = KeyOf(target);
-  auto subs = s_subscriptions.find(key);
-  if (auto it = s_allTweenA.find(key); it != s_allTweenA.end()) {
+  auto subs = State().s_subscriptions.find(key);
+  if (auto it = State().s_allTweenA.find(key); it != State().s_allTweenA.end()) {
     std::vector<tween::Tween> list = std::move(it->second);
-    s_allTweenA.erase(it);
+    State().s_allTweenA.erase(it);
     StopNormal(list);
-    if (subs != s_subscriptions.end() && subs->second.normal != 0) {
+    if (subs != State().s_subscriptions.end() && subs->second.normal != 0) {
       if (ui::EventListener* l = target->FindListener(ui::Events::Disposed)) l->Remove(subs->second.normal);
       subs->second.normal = 0;
     }
   }
-  if (auto it = s_allTweenX.find(key); it != s_allTweenX.end()) {
+  if (auto it = State().s_allTweenX.find(key); it != State().s_allTweenX.end()) {
     std::vector<ManualNode> list = std::move(it->second);
-    s_allTweenX.erase(it);
+    State().s_allTweenX.erase(it);
     StopManual(list);
-    if (subs != s_subscriptions.end() && subs->second.manual != 0) {
+    if (subs != State().s_subscriptions.end() && subs->second.manual != 0) {
       if (ui::EventListener* l = target->FindListener(ui::Events::Disposed)) l->Remove(subs->second.manual);
       subs->second.manual = 0;
     }
   }
-  if (subs != s_subscriptions.end() && subs->second.normal == 0 && subs->second.manual == 0) {
-    s_subscriptions.erase(subs);
+  if (subs != State().s_subscriptions.end() && subs->second.normal == 0 && subs->second.manual == 0) {
+    State().s_subscriptions.erase(subs);
   }
 }
 
 void tw::StopAllTween(engine::Transform* target) {
   if (target == nullptr) return;
   const uint64_t key = KeyOf(target);
-  if (auto it = s_allTweenB.find(key); it != s_allTweenB.end()) {
+  if (auto it = State().s_allTweenB.find(key); it != State().s_allTweenB.end()) {
     std::vector<tween::Tween> list = std::move(it->second);
-    s_allTweenB.erase(it);
+    State().s_allTweenB.erase(it);
     StopNormal(list);
   }
-  if (auto it = s_allTweenY.find(key); it != s_allTweenY.end()) {
+  if (auto it = State().s_allTweenY.find(key); it != State().s_allTweenY.end()) {
     std::vector<ManualNode> list = std::move(it->second);
-    s_allTweenY.erase(it);
+    State().s_allTweenY.erase(it);
     StopManual(list);
   }
 }
@@ -225,17 +225,17 @@ void tw::StopAllTween(engine::Transform* target) {
 // [SECTION] Manual update
 
 void tw::UpdateTweenX(float dt) {
-  if (s_allTweenListX.empty()) return;
-  ++s_walking;
+  if (State().s_allTweenListX.empty()) return;
+  ++State().s_walking;
   struct WalkEnd {
     ~WalkEnd() {
-      if (--s_walking > 0) return;
-      for (ManualNode n : s_pendingErase) s_allTweenListX.erase(n);
-      s_pendingErase.clear();
+      if (--State().s_walking > 0) return;
+      for (ManualNode n : State().s_pendingErase) State().s_allTweenListX.erase(n);
+      State().s_pendingErase.clear();
     }
   } walkEnd;
-  const ManualNode last = std::prev(s_allTweenListX.end());
-  for (ManualNode node = s_allTweenListX.begin();; ++node) {
+  const ManualNode last = std::prev(State().s_allTweenListX.end());
+  for (ManualNode node = State().s_allTweenListX.begin();; ++node) {
     const bool atLast = node == last;
     if (!node->dead) {
       tween::Tween t = node->tween;
@@ -252,18 +252,18 @@ void tw::UpdateTweenX(float dt) {
 }
 
 void tw::ClearAllTween() {
-  for (auto& [key, list] : s_allTweenA) {
+  for (auto& [key, list] : State().s_allTweenA) {
     for (tween::Tween& t : list) KillSilently(t);
   }
-  s_allTweenA.clear();
-  for (auto& [key, list] : s_allTweenB) {
+  State().s_allTweenA.clear();
+  for (auto& [key, list] : State().s_allTweenB) {
     for (tween::Tween& t : list) KillSilently(t);
   }
-  s_allTweenB.clear();
+  State().s_allTweenB.clear();
   // The per-target node lists only index the manual list, which holds every manual tween.
-  s_allTweenX.clear();
-  s_allTweenY.clear();
-  for (ManualNode n = s_allTweenListX.begin(); n != s_allTweenListX.end();) {
+  State().s_allTweenX.clear();
+  State().s_allTweenY.clear();
+  for (ManualNode n = State().s_allTweenListX.begin(); n != State().s_allTweenListX.end();) {
     const ManualNode next = std::next(n);
     if (!n->dead) {
       tween::Tween t = n->tween;
@@ -280,8 +280,8 @@ size_t tw::RegisteredCount(ui::Object* target) {
   if (target == nullptr) return 0;
   const uint64_t key = KeyOf(target);
   size_t n = 0;
-  if (auto it = s_allTweenA.find(key); it != s_allTweenA.end()) n += it->second.size();
-  if (auto it = s_allTweenX.find(key); it != s_allTweenX.end()) n += it->second.size();
+  if (auto it = State().s_allTweenA.find(key); it != State().s_allTweenA.end()) n += it->second.size();
+  if (auto it = State().s_allTweenX.find(key); it != State().s_allTweenX.end()) n += it->second.size();
   return n;
 }
 
@@ -289,8 +289,8 @@ size_t tw::RegisteredCount(engine::Transform* target) {
   if (target == nullptr) return 0;
   const uint64_t key = KeyOf(target);
   size_t n = 0;
-  if (auto it = s_allTweenB.find(key); it != s_allTweenB.end()) n += it->second.size();
-  if (auto it = s_allTweenY.find(key); it != s_allTweenY.end()) n += it->second.size();
+  if (auto it = State().s_allTweenB.find(key); it != State().s_allTweenB.end()) n += it->second.size();
+  if (auto it = State().s_allTweenY.find(key); it != State().s_allTweenY.end()) n += it->second.size();
   return n;
 }
 

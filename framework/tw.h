@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "framework/Session.h"
 #include "tween/Ease.h"
 #include "tween/Manager.h"
 #include "tween/Tween.h"
@@ -396,7 +397,7 @@ class tw {
   // Counts for tests and diagnostics.
   static size_t RegisteredCount(ui::Object* target);
   static size_t RegisteredCount(engine::Transform* target);
-  static size_t ManualCount() { return s_liveManual; }
+  static size_t ManualCount() { return State().s_liveManual; }
 
  private:
   struct ManualEntry {
@@ -420,18 +421,22 @@ class tw {
   static void OnTargetRemovedFromStage(ui::EventContext& context);
   static void OnTargetRemovedFromStageX(ui::EventContext& context);
 
-  static inline std::map<uint64_t, std::vector<tween::Tween>> s_allTweenA;
-  static inline std::map<uint64_t, std::vector<tween::Tween>> s_allTweenB;
-  static inline ManualList s_allTweenListX;
-  static inline std::map<uint64_t, std::vector<ManualNode>> s_allTweenX;
-  static inline std::map<uint64_t, std::vector<ManualNode>> s_allTweenY;
-  static inline std::map<uint64_t, UiSubscriptions> s_subscriptions;
-  // While UpdateTweenX walks the manual list, unlinked nodes are only marked dead and
-  // erased when the walk ends, so a callback that stops or starts tweens cannot pull a
-  // node out from under the walk.
-  static inline int s_walking = 0;
-  static inline std::vector<ManualNode> s_pendingErase;
-  static inline size_t s_liveManual = 0;
+  // The registries of one session.
+  struct Registry {
+    std::map<uint64_t, std::vector<tween::Tween>> s_allTweenA;
+    std::map<uint64_t, std::vector<tween::Tween>> s_allTweenB;
+    ManualList s_allTweenListX;
+    std::map<uint64_t, std::vector<ManualNode>> s_allTweenX;
+    std::map<uint64_t, std::vector<ManualNode>> s_allTweenY;
+    std::map<uint64_t, UiSubscriptions> s_subscriptions;
+    // While UpdateTweenX walks the manual list, unlinked nodes are only marked dead and
+    // erased when the walk ends, so a callback that stops or starts tweens cannot pull a
+    // node out from under the walk.
+    int s_walking = 0;
+    std::vector<ManualNode> s_pendingErase;
+    size_t s_liveManual = 0;
+  };
+  static Registry& State() { return Session::Current().Get<Registry>(); }
 };
 
 }  // namespace Orvane

@@ -23,7 +23,7 @@ BigTips* BigTips::ShowTips(ResultCode code) {
 }
 
 BigTips* BigTips::ShowTips(const std::string& message) {
-  const std::string& url = TipsConst::TipsPath;
+  const std::string& url = *TipsConst::TipsPath;
   if (ui::Package::GetItemByURL(url) == nullptr) {
     // The package of the toast is loaded on first use; a path that still names nothing is
     // a build without the toast's package.
@@ -49,7 +49,7 @@ BigTips* BigTips::ShowTips(const std::string& message) {
 }
 
 void BigTips::ClearBigTips() {
-  bigTipsList.clear();
+  bigTipsList->clear();
   if (!ui::Stage::HasCurrent()) return;
   try {
     ui::Root* root = ui::Root::inst();
@@ -67,7 +67,7 @@ void BigTips::ClearBigTips() {
 
 std::vector<BigTips*> BigTips::countedTips() {
   std::vector<BigTips*> out;
-  for (const auto& ref : bigTipsList) {
+  for (const auto& ref : *bigTipsList) {
     if (BigTips* t = ref.get()) out.push_back(t);
   }
   return out;
@@ -83,14 +83,14 @@ void BigTips::OnConstruct() {
 void BigTips::CostCount() {
   if (isCostCount) return;
   isCostCount = true;
-  std::erase_if(bigTipsList, [this](const ui::Ref<BigTips>& r) { return r.get() == nullptr || r.get() == this; });
+  std::erase_if((*bigTipsList), [this](const ui::Ref<BigTips>& r) { return r.get() == nullptr || r.get() == this; });
 }
 
 void BigTips::OnAddedToStage() {
-  std::erase_if(bigTipsList, [](const ui::Ref<BigTips>& r) { return r.get() == nullptr; });
-  if (bigTipsList.size() > 1) {
-    BigTips* newest = bigTipsList.back().get();
-    bigTipsList.pop_back();
+  std::erase_if((*bigTipsList), [](const ui::Ref<BigTips>& r) { return r.get() == nullptr; });
+  if (bigTipsList->size() > 1) {
+    BigTips* newest = bigTipsList->back().get();
+    bigTipsList->pop_back();
     newest->isCostCount = true;
     tw::StopAllTween(newest);
     tw::RunTween(newest, tw::AlphaTo(0.1f, 0.f));
@@ -98,8 +98,8 @@ void BigTips::OnAddedToStage() {
   }
 
   SetTouchable(false);
-  const int n = static_cast<int>(bigTipsList.size());
-  bigTipsList.emplace_back(this);
+  const int n = static_cast<int>(bigTipsList->size());
+  bigTipsList->emplace_back(this);
 
   ui::Root* root = ui::Root::inst();
   const float rootW = root->width();

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/Session.h"
 #include "game/ResultCode.h"
 #include "ui/Ref.h"
 #include "ui/Widgets.h"
 
 struct TipsConst {
-  static inline std::string TipsPath = "ui://Commond/新通用提示";
+  static inline Orvane::SessionValue<std::string> TipsPath{"ui://Commond/新通用提示"};
   static constexpr const char* TipsName = "新通用提示";
   static constexpr float TipsHeightPercent = 0.5f;
 };
@@ -39,5 +40,5 @@ class BigTips : public ui::Label {
   // Leaves the count once; also when it leaves the stage or is disposed early, so the
   // list never holds a toast that is gone.
   void CostCount();
-  static inline std::vector<ui::Ref<BigTips>> bigTipsList;
+  static inline Orvane::SessionValue<std::vector<ui::Ref<BigTips>>> bigTipsList;
 };

@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/Component.h"
+#include "framework/Session.h"
 
 struct InfoQuestion {
   int _id = 0;
@@ -30,7 +31,7 @@ class FileControl : public engine::Behaviour {
  public:
   static constexpr const char* s_File_Info_Object = "config/InfoQuestion";
   // The first one created while none is alive.
-  static inline FileControl* Instance = nullptr;
+  static inline Orvane::SessionPointer<FileControl> Instance;
 
   void Awake() override;
   void OnDestroy() override;

@@ -8,6 +8,7 @@
 #include "framework/Base64.h"
 #include "framework/CsText.h"
 #include "framework/SAssetsManager.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "sdk/SdkAb.h"
 
@@ -153,13 +154,20 @@ Json GameAbData::BuildTestJson(std::string_view abTestText, std::string_view cor
 }
 
 Json& GameAbData::testJson() {
-  static Json json = [] {
-    auto& assets = SAssetsManager::instance();
-    auto ab = assets.LoadJsonMetaAsset("ab_test_data");
-    auto core = assets.LoadJsonMetaAsset("game_core_config");
-    if (!ab) engine::Log::Error("Not Found Json File:ab_test_data");
-    if (!core) engine::Log::Error("Not Found Json File:game_core_config");
-    return BuildTestJson(ab.value_or("{}"), core.value_or(""));
-  }();
-  return json;
+  // Built once per session from the session's assets.
+  struct Slot {
+    Json json;
+  };
+  return Orvane::Session::Current().GetWith<Slot>([] {
+    auto slot = std::make_unique<Slot>();
+    slot->json = [] {
+      auto& assets = SAssetsManager::instance();
+      auto ab = assets.LoadJsonMetaAsset("ab_test_data");
+      auto core = assets.LoadJsonMetaAsset("game_core_config");
+      if (!ab) engine::Log::Error("Not Found Json File:ab_test_data");
+      if (!core) engine::Log::Error("Not Found Json File:game_core_config");
+      return BuildTestJson(ab.value_or("{}"), core.value_or(""));
+    }();
+    return slot;
+  }).json;
 }

@@ -117,7 +117,7 @@ void MainScene::OnDestroy() {
   // The views and owners this scene made hold subscriptions of their own.
   if (TopView* top = topView.get()) top->RemoveListeners();
   Orvane::tw::ClearAllTween();
-  SPlayer::timer.Clear();
+  SPlayer::timer().Clear();
   Orvane::SDialogManager::instance().CloseAllDialog();
   BigTips::ClearBigTips();
   if (ui::Component* v = view.get()) v->Dispose();
@@ -212,7 +212,7 @@ void MainScene::LoadTargetLevel(int index) {
   ResetControllers();
 }
 
-void MainScene::StopCheckDoubleGuide() { SPlayer::timer.RemoveTimer("CheckShowDoubleGuide"); }
+void MainScene::StopCheckDoubleGuide() { SPlayer::timer().RemoveTimer("CheckShowDoubleGuide"); }
 
 // [SECTION] Reward
 

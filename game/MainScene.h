@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "framework/Session.h"
 #include "game/LevelRewardInfo.h"
 #include "game/TopView.h"
 #include "ui/Component.h"
@@ -22,19 +23,18 @@
 class GamePresenter;
 class LevelPresenter;
 
-
 class MainScene : public engine::Behaviour {
  public:
   static constexpr const char* kSceneName = "MainScene";
   static constexpr float kLevelScale = 0.9f;
 
   // The running main scene, set on creation.
-  static inline MainScene* Instance = nullptr;
+  static inline Orvane::SessionPointer<MainScene> Instance;
   // Level number at which the scratch-card dialog last opened itself.
-  static inline int wasOpenScropeLevel = 0;
+  static inline Orvane::SessionValue<int> wasOpenScropeLevel{0};
   // The redeem module's layout version (3 or 6); 0 while no redeem module is built, which
   // takes neither layout's branches.
-  static inline int redeemLayoutVersion = 0;
+  static inline Orvane::SessionValue<int> redeemLayoutVersion{0};
 
   // The resource path of a level template by id.
   static std::string LevelResourcePath(int id);

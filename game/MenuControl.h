@@ -13,6 +13,7 @@
 #include "engine/LegacyUi.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
+#include "framework/Session.h"
 
 // One level button of the grid.
 class btLevel : public engine::Behaviour {
@@ -40,7 +41,7 @@ class MenuControl : public engine::Behaviour {
  public:
   static constexpr const char* kSceneName = "Menu";
   static constexpr const char* kPlaySceneName = "GamePlay";
-  static inline MenuControl* Instance = nullptr;
+  static inline Orvane::SessionPointer<MenuControl> Instance;
 
   struct Texts {
     std::string video, sound, music, language;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "framework/SDialog.h"
+#include "framework/Session.h"
 #include "ui/Ref.h"
 #include "ui/Text.h"
 #include "ui/Widgets.h"
@@ -19,7 +20,7 @@ class SettingDialog : public Orvane::SDialog {
   static SettingDialog* OpenDialog();
 
   // Set by the redeem test panel to keep the test button hidden.
-  static inline bool HideTestBtn = false;
+  static inline Orvane::SessionValue<bool> HideTestBtn{false};
   // Opens the blind-box test panel; the test button does nothing until it is provided.
   static inline std::function<void()> OpenBlindboxTestMode;
 

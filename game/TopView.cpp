@@ -83,7 +83,7 @@ void TopView::Init() {
   UpdateSkipState();
   game.listener.OnUseSkip(this, [this] { UpdateSkipState(); });
   UpdateVersion();
-  SPlayer::timer.SetTimer(1.f, [this] { CheckBtnTipAnim(); }, std::string(kTipAnimTimer), 0);
+  SPlayer::timer().SetTimer(1.f, [this] { CheckBtnTipAnim(); }, std::string(kTipAnimTimer), 0);
   CoreDataPresenter::Instance().listener.OnAbUpdate(this, [this] {
     UpdateOpenMoney();
     UpdateVersion();
@@ -179,7 +179,7 @@ void TopView::RemoveListeners() {
   CoreDataPresenter::Instance().listener.Remove(this);
   AdSdkPresenter::Instance().listener().Remove(&jiVideo());
   if (ui::TextField* q = text_Question.get()) Orvane::LanguageMgr::Instance().listener.Remove(q);
-  SPlayer::timer.RemoveTimer(kTipAnimTimer);
+  SPlayer::timer().RemoveTimer(kTipAnimTimer);
 }
 
 void TopView::DisposeContent() {

@@ -17,6 +17,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
+#include "framework/Session.h"
 
 class GameControllers : public engine::Behaviour {
  public:
@@ -35,7 +36,7 @@ class GameControllers : public engine::Behaviour {
   }
 
   // The scene's controller, set by the first one to wake.
-  static inline GameControllers* Instance = nullptr;
+  static inline Orvane::SessionPointer<GameControllers> Instance;
 
   bool _checkComplete = false;
   engine::Vector2 _tempPosMouse;

@@ -381,11 +381,11 @@ void SlotMachineComponent::OnConstruct() {
   }
   _slotMachineWorld.Init(reels, &_config);
   _slotMachineWorld.AddOnSpinFinish([this] { onSpinFinish().Call(); });
-  Orvane::SPlayer::listener.OnUpdate(this, [this] { _slotMachineWorld.Update(levelkit::DeltaTime()); });
+  Orvane::SPlayer::listener().OnUpdate(this, [this] { _slotMachineWorld.Update(levelkit::DeltaTime()); });
 }
 
 void SlotMachineComponent::DisposeContent() {
-  Orvane::SPlayer::listener.Remove(this);
+  Orvane::SPlayer::listener().Remove(this);
   ui::Component::DisposeContent();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/LevelTemplate.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
+#include "framework/Session.h"
 
 // A press picked on this element (by name) and its release, with no travel limit.
 class SingleTouchElement : public engine::Behaviour {
@@ -81,7 +82,7 @@ class ShakeControl : public engine::Behaviour {
         .Value("lowPassKernelWidthInSeconds", &ShakeControl::lowPassKernelWidthInSeconds)
         .Value("shakeDetectionThreshold", &ShakeControl::shakeDetectionThreshold);
   }
-  static inline ShakeControl* Instance = nullptr;
+  static inline Orvane::SessionPointer<ShakeControl> Instance;
 
   float accelerometerUpdateInterval = 1.f / 60.f;
   float lowPassKernelWidthInSeconds = 1.f;

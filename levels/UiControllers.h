@@ -13,6 +13,7 @@
 #include "engine/LegacyUi.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
+#include "framework/Session.h"
 
 class UiControllers : public engine::Behaviour {
  public:
@@ -25,7 +26,7 @@ class UiControllers : public engine::Behaviour {
         .Ref("txt_Tips", &UiControllers::txt_Tips)
         .Refs("_arrTextShowCountNum", &UiControllers::_arrTextShowCountNum);
   }
-  static inline UiControllers* Instance = nullptr;
+  static inline Orvane::SessionPointer<UiControllers> Instance;
 
   engine::Ref<engine::GameObject> _panelGamePlay;
   engine::Ref<engine::GameObject> _panelTips;

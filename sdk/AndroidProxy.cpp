@@ -3,6 +3,7 @@
 #include <sstream>
 #include <thread>
 
+#include "framework/Session.h"
 #include "sdk/Loom.h"
 #include "sdk/Mgr.h"
 #include "sdk/Sdk.h"
@@ -34,8 +35,10 @@ T Arg(const HostArgs& args, size_t index, const char* method) {
 }
 
 std::map<std::string, std::shared_ptr<AbAndroidCallbackImp>>& AbCallbackMap() {
-  static std::map<std::string, std::shared_ptr<AbAndroidCallbackImp>> map;
-  return map;
+  struct Slot {
+    std::map<std::string, std::shared_ptr<AbAndroidCallbackImp>> map;
+  };
+  return Orvane::Session::Current().Get<Slot>().map;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace sdk {
 void CrashReporter::Start(const std::string& appId) { _appId = appId; }
 
 void CrashReporter::EnableExceptionHandler() {
-  if (_handlerEnabled) return;
+  if (*_handlerEnabled) return;
   _handlerEnabled = true;
   std::set_terminate(&CrashReporter::OnTerminate);
 }
@@ -26,7 +26,7 @@ void CrashReporter::OnTerminate() {
       what = "an exception of unknown type";
     }
   }
-  engine::Log::Exception("CrashReporter[" + _appId + "]: the game ended on an uncaught exception: " + what);
+  engine::Log::Exception("CrashReporter[" + (*_appId) + "]: the game ended on an uncaught exception: " + what);
   std::abort();
 }
 

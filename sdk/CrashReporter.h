@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "framework/Session.h"
+
 namespace sdk {
 
 // Reports a crash of the game: once started with the SDK's app id and with its handler
@@ -11,13 +13,13 @@ class CrashReporter {
  public:
   static void Start(const std::string& appId);
   static void EnableExceptionHandler();
-  static bool IsStarted() { return !_appId.empty(); }
-  static const std::string& AppId() { return _appId; }
+  static bool IsStarted() { return !_appId->empty(); }
+  static const std::string& AppId() { return *_appId; }
 
  private:
   static void OnTerminate();
-  static inline std::string _appId;
-  static inline bool _handlerEnabled = false;
+  static inline Orvane::SessionValue<std::string> _appId;
+  static inline Orvane::SessionValue<bool> _handlerEnabled{false};
 };
 
 }  // namespace sdk

@@ -1,11 +1,16 @@
 #include "sdk/DefaultProxy.h"
 
+#include "framework/Session.h"
+
 namespace sdk::bridge::proxy {
 
 nlohmann::ordered_json& DefaultProxy::s_testJson() {
-  static nlohmann::ordered_json json = {{"fun_rate_switch", 1},   {"lucky_gold_switch", 2}, {"audit_mode_switch", 2},
-                                        {"lucky_gift_switch", 1}, {"game_gold_switch", 1}};
-  return json;
+  // Settable by tests, so kept per session.
+  struct Slot {
+    nlohmann::ordered_json json = {{"fun_rate_switch", 1},   {"lucky_gold_switch", 2}, {"audit_mode_switch", 2},
+                                             {"lucky_gift_switch", 1}, {"game_gold_switch", 1}};
+  };
+  return Orvane::Session::Current().Get<Slot>().json;
 }
 
 void DefaultProxy::Jump(const std::string& key, const std::string&) {

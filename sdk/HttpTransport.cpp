@@ -11,6 +11,8 @@ namespace Net {
 
 namespace {
 
+// The HTTP library's own start-up belongs to the process, not to a session: it may run only
+// once and is never undone while other threads may use the library.
 void GlobalInit() {
   static const bool once = [] {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {

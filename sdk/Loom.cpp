@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "framework/Session.h"
 
 namespace sdk::utils {
 
@@ -13,9 +14,14 @@ std::atomic<Loom*> g_current{nullptr};
 }
 
 Loom& Loom::Current() {
-  static Loom loom;
+  Loom& loom = Orvane::Session::Current().Get<Loom>();
   g_current.store(&loom);
   return loom;
+}
+
+Loom::~Loom() {
+  Loom* self = this;
+  g_current.compare_exchange_strong(self, nullptr);
 }
 
 bool Loom::HasCurrent() { return g_current.load() != nullptr; }
@@ -86,18 +92,22 @@ size_t Loom::PendingCount() const {
 namespace sdk::utils {
 
 namespace {
-engine::Ref<engine::GameObject> g_loomObject;
-}
+// The session's "Loom" object.
+struct LoomObject {
+  engine::Ref<engine::GameObject> ref;
+};
+engine::Ref<engine::GameObject>& LoomGameObject() { return Orvane::Session::Current().Get<LoomObject>().ref; }
+}  // namespace
 
 void LoomComponent::Update() { Loom::Current().Update(engine::Engine::Current().GetTime().timeAsDouble()); }
 
 void InitializeLoom() {
   Loom::Current();
-  if (!engine::Engine::HasCurrent() || g_loomObject.alive()) return;
+  if (!engine::Engine::HasCurrent() || LoomGameObject().alive()) return;
   engine::GameObject* go = engine::GameObject::Create("Loom");
   go->AddComponent<LoomComponent>();
   engine::DontDestroyOnLoad(go);
-  g_loomObject = engine::Ref<engine::GameObject>(go);
+  LoomGameObject() = engine::Ref<engine::GameObject>(go);
 }
 
 }  // namespace sdk::utils

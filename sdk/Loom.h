@@ -14,9 +14,14 @@ class Loom {
  public:
   using Action = std::function<void()>;
 
-  // The dispatcher, created on first use (the framework's start-up does that on the main
-  // thread before any SDK callback can arrive).
+  // The session's dispatcher, created on first use (the framework's start-up does that on
+  // the main thread before any SDK callback can arrive); callback threads find it until the
+  // session ends.
   static Loom& Current();
+  Loom() = default;
+  ~Loom();
+  Loom(const Loom&) = delete;
+  Loom& operator=(const Loom&) = delete;
   static bool HasCurrent();
 
   static void QueueOnMainThread(Action action) { QueueOnMainThread(std::move(action), 0.f); }

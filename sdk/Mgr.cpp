@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "framework/CsText.h"
+#include "framework/Session.h"
 #include "framework/UtilPlatform.h"
 #include "sdk/AndroidProxy.h"
 #include "sdk/IosClass.h"
@@ -18,8 +19,7 @@ namespace sdk::bridge {
 using Orvane::CsText;
 
 Mgr& Mgr::Instance() {
-  static Mgr instance;
-  return instance;
+  return Orvane::Session::Current().GetWith<Mgr>([] { return std::unique_ptr<Mgr>(new Mgr()); });
 }
 
 IBridge& Mgr::bridge() const {

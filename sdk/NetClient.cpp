@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/Log.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "sdk/AESHelper.h"
 #include "sdk/HttpTransport.h"
@@ -19,19 +20,14 @@ std::mutex& OptionsLock() {
   static std::mutex m;
   return m;
 }
-NetClientOptions& OptionsSlot() {
-  static NetClientOptions options;
-  return options;
-}
+NetClientOptions& OptionsSlot() { return Orvane::Session::Current().Get<NetClientOptions>(); }
 NetClientOptions CurrentOptions() {
   std::lock_guard lock(OptionsLock());
   return OptionsSlot();
 }
 
-HttpTransport& Transport() {
-  static HttpTransport transport;
-  return transport;
-}
+// The session's transport: its worker thread ends with the session.
+HttpTransport& Transport() { return Orvane::Session::Current().Get<HttpTransport>(); }
 
 // application/x-www-form-urlencoded: everything but the unreserved characters as %XX.
 std::string FormEncode(std::string_view text) {

@@ -9,16 +9,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "framework/Session.h"
 #include "sdk/HttpTransport.h"
 #include "sdk/Loom.h"
 #include "sdk/MD5Helper.h"
 
 namespace {
 
-NetIconOptions& Options() {
-  static NetIconOptions options;
-  return options;
-}
+NetIconOptions& Options() { return Orvane::Session::Current().Get<NetIconOptions>(); }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -30,8 +28,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 }
 
 std::string& FilePathSlot() {
-  static std::string path;
-  return path;
+  struct Slot {
+    std::string path;
+  };
+  return Orvane::Session::Current().Get<Slot>().path;
 }
 
 void FixFilePath() {
@@ -56,7 +56,7 @@ std::filesystem::path NetIconManager::CacheFile(const std::string& url) {
 }
 
 NetIconManager* NetIconManager::inst() {
-  if (NetIconManager* alive = _instance.get()) return alive;
+  if (NetIconManager* alive = _instance->get()) return alive;
   // Fixed for the life of the instance, which is the life of the process in the game.
   FixFilePath();
   engine::GameObject* go = engine::GameObject::Create("NetIconManager");

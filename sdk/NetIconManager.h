@@ -11,6 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "framework/Session.h"
 #include "sdk/NetClient.h"
 #include "sdk/NetTexture.h"
 
@@ -82,7 +83,7 @@ class NetIconManager : public engine::Behaviour {
   void WriteCacheFile(const std::string& url, const std::string& bytes);
   void SchedulePurge();
 
-  static inline engine::Ref<NetIconManager> _instance;
+  static inline Orvane::SessionValue<engine::Ref<NetIconManager>> _instance;
 
   std::deque<LoaderItem> _items;
   bool _started = false;

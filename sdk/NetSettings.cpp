@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "framework/Session.h"
 
 namespace Net {
 
@@ -17,9 +18,12 @@ std::mutex& ActiveLock() {
   static std::mutex m;
   return m;
 }
+// The session's settings; read under ActiveLock() by the calling threads.
 std::shared_ptr<const ActiveNetSettings>& ActiveSlot() {
-  static std::shared_ptr<const ActiveNetSettings> slot;
-  return slot;
+  struct Slot {
+    std::shared_ptr<const ActiveNetSettings> active;
+  };
+  return Orvane::Session::Current().Get<Slot>().active;
 }
 
 bool IsPrintableAscii(const std::string& s) {

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "framework/CsText.h"
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "sdk/Mgr.h"
 #include "sdk/SdkAb.h"
@@ -48,8 +49,7 @@ bool QuickUtils::IsValid() {
 // [SECTION] TestMgr
 
 TestMgr& TestMgr::Instance() {
-  static TestMgr instance;
-  return instance;
+  return Orvane::Session::Current().GetWith<TestMgr>([] { return std::unique_ptr<TestMgr>(new TestMgr()); });
 }
 
 namespace {

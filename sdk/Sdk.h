@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/SEventDispatch.h"
+#include "framework/Session.h"
 #include "sdk/IBridge.h"
 
 namespace sdk {
@@ -33,7 +34,7 @@ class QuickUtils {
   static bool IsValid();
 
  private:
-  static inline float _lastTime = 0.f;
+  static inline Orvane::SessionValue<float> _lastTime{0.f};
 };
 
 // The SDK's test switches, read once at game start from its test configuration.

@@ -10,10 +10,10 @@ namespace sdk {
 using bridge::Mgr;
 
 void SdkAb::OnGameInit() {
-  if (_eidABCallback) return;
+  if (*_eidABCallback) return;
   UpdateAllowGameFun();
   _eidABCallback = bridge::MakeAbAction([](bool) { UpdateAllowGameFun(); });
-  AddAbListener("eid", _eidABCallback);
+  AddAbListener("eid", (*_eidABCallback));
 }
 
 void SdkAb::UpdateAllowGameFun() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/Session.h"
 #include "sdk/IBridge.h"
 
 namespace sdk {
@@ -23,8 +24,8 @@ class SdkAb {
   static void RemoveAbListener(const std::string& serverName, const bridge::AbAction& action);
 
  private:
-  static inline bool _allowGameFun = false;
-  static inline bridge::AbAction _eidABCallback;
+  static inline Orvane::SessionValue<bool> _allowGameFun{false};
+  static inline Orvane::SessionValue<bridge::AbAction> _eidABCallback;
 };
 
 }  // namespace sdk

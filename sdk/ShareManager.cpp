@@ -72,7 +72,7 @@ void ShareManager::OnShareCallback(ShareType shareType, int32_t rewardType, doub
     case ShareType::RewardAnim:
       ShowFissionRewardEffect(_shareButton.get());
       // The SDK's reward type 3 asks for its share page again once the effect has played.
-      if (rewardType == 3) Orvane::SPlayer::timer.SetTimer(2.f, [] { SdkShare::EnterShare(2); });
+      if (rewardType == 3) Orvane::SPlayer::timer().SetTimer(2.f, [] { SdkShare::EnterShare(2); });
       break;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/Session.h"
 #include "framework/Util.h"
 #include "sdk/Mgr.h"
 #include "sdk/Sdk.h"
@@ -36,8 +37,7 @@ void RewardAnimCache::Call(const ShareAction& action) {
 // [SECTION] ShareMgr
 
 ShareMgr& ShareMgr::Instance() {
-  static ShareMgr instance;
-  return instance;
+  return Orvane::Session::Current().GetWith<ShareMgr>([] { return std::unique_ptr<ShareMgr>(new ShareMgr()); });
 }
 
 ShareMgr::ShareMgr(Deps deps) : _deps(std::move(deps)) {

@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "framework/SDialogManager.h"
+#include "framework/Session.h"
 #include "ui/UI.h"
 
 namespace dialogkit {
 
+// The steps recorded in the current session (each test has its own).
 inline std::vector<std::string>& Calls() {
-  static std::vector<std::string> calls;
-  return calls;
+  struct Steps {
+    std::vector<std::string> list;
+  };
+  return Orvane::Session::Current().Get<Steps>().list;
 }
 inline std::vector<std::string> TakeCalls() {
   auto out = Calls();
@@ -59,7 +63,8 @@ struct Hooks {
 template <class Self, class Base>
 class Recording : public Base {
  public:
-  static inline Hooks hooks;
+  // Set by a test for its own session only.
+  static inline Orvane::SessionValue<Hooks> hooks;
   int okClicks = 0;
   Orvane::Args args;
   ui::Graph* layer() const { return this->modalLayer(); }
@@ -69,7 +74,7 @@ class Recording : public Base {
   void InitData(const Orvane::Args& a) override {
     Rec("InitData");
     args = a;
-    if (hooks.onInitData) hooks.onInitData(a);
+    if (hooks->onInitData) hooks->onInitData(a);
   }
   void ShowModelLayer() override {
     Rec("ShowModelLayer");
@@ -77,7 +82,7 @@ class Recording : public Base {
   }
   void OnInit() override {
     Rec("OnInit");
-    this->SetContentWith(hooks.pkg, hooks.res, hooks.mode);
+    this->SetContentWith(hooks->pkg, hooks->res, hooks->mode);
   }
   void DoShowAnimation() override {
     Rec("DoShowAnimation");
@@ -89,11 +94,11 @@ class Recording : public Base {
   }
   void OnEnter() override {
     Rec("OnEnter");
-    if (hooks.onEnter) hooks.onEnter(*this);
+    if (hooks->onEnter) hooks->onEnter(*this);
   }
   void InitTouchListener() override {
     Rec("InitTouchListener");
-    if (hooks.res == "Panel") this->AddButtonClick("okButton", [this] { ++okClicks; }, hooks.clickInterval);
+    if (hooks->res == "Panel") this->AddButtonClick("okButton", [this] { ++okClicks; }, hooks->clickInterval);
   }
   void OnClose() override { Rec("OnClose"); }
   void DoHideAnimation() override {

@@ -103,7 +103,7 @@ TEST_F(ManagerTest, CloseAllClosesEachDialogOnceAndEventsCarryTheClass) {
   SDialogManager::listener().OnDialogOpen(&owner, [&](std::type_index t) { events.push_back("open " + Orvane::DialogTypeName(t)); });
   SDialogManager::listener().OnDialogClose(&owner, [&](std::type_index t) { events.push_back("close " + Orvane::DialogTypeName(t)); });
   int runningChanges = 0;
-  SPlayer::listener.OnRunningChange(&owner, [&] { ++runningChanges; });
+  SPlayer::listener().OnRunningChange(&owner, [&] { ++runningChanges; });
 
   DialogA::OpenDialog();
   DialogB::OpenDialog();
@@ -120,7 +120,7 @@ TEST_F(ManagerTest, CloseAllClosesEachDialogOnceAndEventsCarryTheClass) {
   EXPECT_EQ(runningChanges, 2);  // stopped once, running again once
 
   SDialogManager::listener().Remove(&owner);
-  SPlayer::listener.Remove(&owner);
+  SPlayer::listener().Remove(&owner);
 }
 
 TEST_F(ManagerTest, ClosingDialogFadingOutLetsTheClassOpenAgain) {

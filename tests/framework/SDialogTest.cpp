@@ -131,7 +131,7 @@ TEST_F(DialogTest, CloseDuringTheShowAnimationLeavesTheDialogUntouchable) {
 }
 
 TEST_F(DialogTest, ThrottledButtonCountsScaledTimeFromTheEngineStart) {
-  DialogA::hooks.clickInterval = 1.f;
+  DialogA::hooks->clickInterval = 1.f;
   DialogA* a = DialogA::OpenDialog();
   s.Run(0.5f);  // scaled 0.5, show animation done at 0.4
   s.stage->Tap(kOkX, kOkY);
@@ -163,7 +163,7 @@ TEST_F(DialogTest, CloseButtonsOfTheContentAndItsFrameCloseTheDialog) {
     float x, y;
   };
   for (Row row : {Row{"Panel", 740.f, 790.f}, Row{"Closable", 340.f, 790.f}}) {
-    DialogA::hooks.res = row.res;
+    DialogA::hooks->res = row.res;
     DialogA* a = DialogA::OpenDialog();
     s.Run(0.45f);
     s.stage->Tap(row.x, row.y);
@@ -173,7 +173,7 @@ TEST_F(DialogTest, CloseButtonsOfTheContentAndItsFrameCloseTheDialog) {
 }
 
 TEST_F(DialogTest, FullModeFollowsTheRoot) {
-  DialogA::hooks.mode = Orvane::SDialog::FixMode::Full;
+  DialogA::hooks->mode = Orvane::SDialog::FixMode::Full;
   DialogA* a = DialogA::OpenDialog();
   EXPECT_EQ(a->size(), (ui::Vec2{1080, 1920}));
   EXPECT_EQ(a->contentPane()->size(), (ui::Vec2{1080, 1920}));
@@ -187,10 +187,10 @@ struct Hub : Orvane::SEventDispatch<int> {};
 TEST_F(DialogTest, SubscriptionsAreDroppedOnCloseOrWhenTheDialogIsDisposedWhileOpen) {
   int updates = 0, languageCalls = 0;
   auto subscribe = [&](Orvane::SDialog& d) {
-    SPlayer::listener.OnUpdate(&d, [&] { ++updates; });
+    SPlayer::listener().OnUpdate(&d, [&] { ++updates; });
     Orvane::LanguageMgr::Instance().listener.OnLanguageChange(&d, [&] { ++languageCalls; });
   };
-  DialogA::hooks.onEnter = subscribe;
+  DialogA::hooks->onEnter = subscribe;
   DialogA* a = DialogA::OpenDialog();
   s.Frames(1, 0.05f);
   EXPECT_EQ(updates, 1);
@@ -201,7 +201,7 @@ TEST_F(DialogTest, SubscriptionsAreDroppedOnCloseOrWhenTheDialogIsDisposedWhileO
   EXPECT_EQ(languageCalls, 0);
 
   // Disposed while open: unregistered too, so the game runs again.
-  DialogB::hooks.onEnter = subscribe;
+  DialogB::hooks->onEnter = subscribe;
   DialogB* b = DialogB::OpenDialog();
   EXPECT_FALSE(SPlayer::isRunning());
   b->Dispose();
@@ -246,8 +246,8 @@ TEST_F(DialogTest, ADialogClosedFromInsideAnEmitGetsNoFurtherCallOfIt) {
 
 TEST_F(DialogTest, ContentThatFailsToBuildUnregistersAndDisposesTheDialog) {
   int updates = 0;
-  DialogA::hooks.res = "NoSuchComponent";
-  DialogA::hooks.onEnter = [&](Orvane::SDialog& d) { SPlayer::listener.OnUpdate(&d, [&] { ++updates; }); };
+  DialogA::hooks->res = "NoSuchComponent";
+  DialogA::hooks->onEnter = [&](Orvane::SDialog& d) { SPlayer::listener().OnUpdate(&d, [&] { ++updates; }); };
   Behind();
   EXPECT_THROW(DialogA::OpenDialog(), std::logic_error);
   EXPECT_FALSE(DialogA::isShowing());
@@ -258,8 +258,8 @@ TEST_F(DialogTest, ContentThatFailsToBuildUnregistersAndDisposesTheDialog) {
   EXPECT_EQ(behindClicks, 1) << "nothing of the failed dialog blocks touches";
 
   // Arguments of the wrong type fail the same way, after InitData subscribed.
-  DialogB::hooks.onEnter = [&](Orvane::SDialog& d) {
-    SPlayer::listener.OnUpdate(&d, [&] { ++updates; });
+  DialogB::hooks->onEnter = [&](Orvane::SDialog& d) {
+    SPlayer::listener().OnUpdate(&d, [&] { ++updates; });
     (void)Orvane::Util::TryGetArgs<int>(static_cast<DialogB&>(d).args, 0, 0);
   };
   EXPECT_THROW(DialogB::OpenDialogWith(std::string("not an int")), std::logic_error);
@@ -272,7 +272,7 @@ TEST_F(DialogTest, ContentThatFailsToBuildUnregistersAndDisposesTheDialog) {
   int owner = 0;
   SDialogManager::listener().OnDialogOpen(&owner, [&](std::type_index) { events.push_back("open"); });
   SDialogManager::listener().OnDialogClose(&owner, [&](std::type_index) { events.push_back("close"); });
-  dialogkit::DialogC::hooks.onInitData = [](const Orvane::Args& a) { (void)Orvane::Util::TryGetArgs<int>(a, 0, 0); };
+  dialogkit::DialogC::hooks->onInitData = [](const Orvane::Args& a) { (void)Orvane::Util::TryGetArgs<int>(a, 0, 0); };
   EXPECT_THROW(dialogkit::DialogC::OpenDialogWith(1.5), std::logic_error);
   EXPECT_FALSE(dialogkit::DialogC::isShowing());
   EXPECT_TRUE(SPlayer::isRunning());
@@ -280,12 +280,12 @@ TEST_F(DialogTest, ContentThatFailsToBuildUnregistersAndDisposesTheDialog) {
   SDialogManager::listener().Remove(&owner);
 
   // The wait list goes on.
-  DialogA::hooks.res = "Panel";
-  DialogA::hooks.onEnter = nullptr;
+  DialogA::hooks->res = "Panel";
+  DialogA::hooks->onEnter = nullptr;
   engine::LogCapture log;
   SDialogManager::instance().AddDialogToWaitList([] {
-    DialogB::hooks.onEnter = nullptr;
-    DialogB::hooks.res = "NoSuchComponent";
+    DialogB::hooks->onEnter = nullptr;
+    DialogB::hooks->res = "NoSuchComponent";
     DialogB::OpenDialog();
   });
   SDialogManager::instance().AddDialogToWaitList([] { DialogA::OpenDialog(); });

@@ -63,7 +63,7 @@ TEST(SPlayer, OneSecondTickPerFrameAtMost) {
   PlayerFixture p;
   int ticks = 0;
   int owner = 0;
-  SPlayer::listener.OnSecondTick(&owner, [&] { ++ticks; });
+  SPlayer::listener().OnSecondTick(&owner, [&] { ++ticks; });
   p.Start();
   p.Take();
   p.f.Frames(1, 2.5f);
@@ -98,7 +98,7 @@ TEST(SPlayer, RunningStateAndPauseCount) {
   PlayerFixture p;
   int changes = 0;
   int owner = 0;
-  SPlayer::listener.OnRunningChange(&owner, [&] { ++changes; });
+  SPlayer::listener().OnRunningChange(&owner, [&] { ++changes; });
   SPlayer::CostPauseGame();
   EXPECT_EQ(SPlayer::pauseCount(), -1);
   EXPECT_TRUE(SPlayer::isRunning());
@@ -120,12 +120,12 @@ TEST(SPlayer, GameInitFinishAndListenerRemoval) {
   p.Start();
   int owner = 0;
   int late = 0, early = 0, presenterEvents = 0;
-  SPlayer::listener.OnGameInitFinish(&owner, [&] { ++early; });
+  SPlayer::listener().OnGameInitFinish(&owner, [&] { ++early; });
   Ad::Instance().listener.Add(&owner, Ad::EventType::Changed, Orvane::SEventDispatch<Ad::EventType>::Callback([&] {
                                 ++presenterEvents;
                               }));
   SPlayer::instance().OnGameInitFinish();
-  SPlayer::listener.OnGameInitFinish(&owner, [&] { ++late; });
+  SPlayer::listener().OnGameInitFinish(&owner, [&] { ++late; });
   EXPECT_EQ(early, 1);
   EXPECT_EQ(late, 1);
   int stranger = 0;

@@ -1,13 +1,11 @@
 // The main scene's level flow and the level reward, on the shipped assets.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <set>
 
 #include "economy/CalcPresenter.h"
 #include "economy/RewardPresenter.h"
+#include "framework/Session.h"
 #include "game/CoreDataPresenter.h"
 #include "engine/Log.h"
 #include "framework/SDialogManager.h"
@@ -137,33 +135,25 @@ TEST(MainScene, ClaimPaysIntoTheWalletAndClosingLoadsTheNextLevel) {
 
 TEST(MainScene, ProgressSurvivesARestart) {
   bt_test::ScratchDir dir;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    int failures = 0;
-    {
-      RoadStage game(dir.path());
-      game.OpenMain();
-      engine::LogCapture quiet;
-      GameControllers::Instance->EffectCheck(true, {}, true, 0.f);
-      game.Run(1.5f);
-      auto* dialog = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>();
-      if (dialog == nullptr) {
-        failures |= 1;
-      } else {
-        for (int f = 0; f < 60 && !dialog->touchable(); ++f) game.Frames(1);
-        testsupport::TapChild(game.input(), dialog->contentPane(), "btnClaim");
-      }
-      game.Run(1.f);
-      if (Level().LevelNum() != 2) failures |= 2;
-    }
-    _exit(failures);
+  {
+    // The first run of the program, in a session of its own.
+    Orvane::Session first;
+    RoadStage game(dir.path());
+    game.OpenMain();
+    engine::LogCapture quiet;
+    GameControllers::Instance->EffectCheck(true, {}, true, 0.f);
+    game.Run(1.5f);
+    auto* dialog = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>();
+    ASSERT_NE(dialog, nullptr);
+    for (int f = 0; f < 60 && !dialog->touchable(); ++f) game.Frames(1);
+    testsupport::TapChild(game.input(), dialog->contentPane(), "btnClaim");
+    game.Run(1.f);
+    ASSERT_EQ(Level().LevelNum(), 2);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "first run failed checks (bit mask)";
 
+  // The second run: a new session on the same data folder.
+  Orvane::Session second;
+  EXPECT_EQ(static_cast<MainScene*>(MainScene::Instance), nullptr);
   RoadStage game(dir.path());
   game.OpenMain();
   EXPECT_EQ(Level().LevelNum(), 2);
@@ -243,7 +233,7 @@ TEST(MainScene, LeavingTheSceneDropsTheSubscriptionsOfItsViews) {
     game.engine->Scenes().LoadScene("LoadingScene");
     game.Frames(3);
   }
-  EXPECT_EQ(MainScene::Instance, nullptr);
+  EXPECT_EQ(static_cast<MainScene*>(MainScene::Instance), nullptr);
   EXPECT_FALSE(Dialog_LevelReward::isShowing());
   // The top bar is gone; a level event must not reach it (the sanitizer would see it).
   Level().listener.EmitEvent(LevelPresenter::EventType::LoadLevel);

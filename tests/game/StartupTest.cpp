@@ -1,15 +1,13 @@
 // The framework start-up end to end on the desktop stub bridge, across a restart of the
-// program on a real SQLite file.
+// program (a second session in the same process) on a real SQLite file.
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/Log.h"
 #include "framework/SDataManager.h"
 #include "framework/SDateManager.h"
 #include "framework/SPlayer.h"
 #include "framework/SPresenter.h"
+#include "framework/Session.h"
 #include "game/PresenterRegistry.h"
 #include "sdk/Mgr.h"
 #include "sdk/Sdk.h"
@@ -79,26 +77,21 @@ TEST(Startup, RunsOnTheStubBridgeAndKeepsRecordsAcrossARestart) {
   bt_test::ScratchDir dir;
   const auto db = dir.path();  // the data folder: prefs.db inside
 
-  // First run in a child process, so the second run starts with fresh process state.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    int failures = 0;
+  {
+    // The first run of the program, in a session of its own.
+    Orvane::Session first;
     RunSession(db, 15, kStartMs);
     auto& bridge = BridgePresenter::Instance();
-    if (bridge.record->data.starts != 1) failures |= 1;
+    EXPECT_EQ(bridge.record->data.starts, 1);
     // The first network time is a new day for a new installation, the local midnight ten
     // seconds later is the second.
-    if (bridge.newDays != 2) failures |= 2;
-    if (SPlayer::curTime != 1699920000LL + 16 * 3600 + 4) failures |= 4;
-    if (Orvane::SDateManager::instance().countdownNewDay() != 86400 - 4) failures |= 8;
-    _exit(failures);
+    EXPECT_EQ(bridge.newDays, 2);
+    EXPECT_EQ(*SPlayer::curTime, 1699920000LL + 16 * 3600 + 4);
+    EXPECT_EQ(Orvane::SDateManager::instance().countdownNewDay(), 86400 - 4);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "first run failed checks (bit mask)";
 
+  // The second run: a new session on the same data folder.
+  Orvane::Session second;
   // 30 hours later: the first run ended at 00:00:04 local, the second starts at 05:59:50 a day on.
   RunSession(db, 2, kStartMs + 108000 * 1000);
   // Every presenter got its three passes in priority order, then the time away and the new
@@ -107,8 +100,9 @@ TEST(Startup, RunsOnTheStubBridgeAndKeepsRecordsAcrossARestart) {
             (std::vector<std::string>{"bridge.OnAwake", "P7.OnAwake", "bridge.OnInit", "P7.OnInit", "bridge.OnEnter",
                                       "P7.OnEnter", "P7.OnOfflineTimeTick(107986)", "P7.OnNewDay", "P7.OnSecondTick",
                                       "P7.OnSecondTick"}));
-  // The record written at quit in the first run was read back.
+  // The record written at quit in the first run was read back; the presenter itself is new.
   EXPECT_EQ(BridgePresenter::Instance().record->data.starts, 2);
+  EXPECT_EQ(BridgePresenter::Instance().newDays, 1);
   EXPECT_GT(Orvane::SDateManager::instance().data().playTime, 10);
   EXPECT_FALSE(SPlayer::IsEmptyPackage);
   // The stub's test configuration turns logging on, and test mode follows it.

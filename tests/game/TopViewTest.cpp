@@ -161,7 +161,7 @@ TEST_F(TopViewTest, TheNudgePlaysOnTheTwentySecondTickThenEveryThird) {
 }
 
 TEST_F(TopViewTest, TheNudgeIsCountedByAOneSecondGlobalTimer) {
-  EXPECT_TRUE(Orvane::SPlayer::timer.HasTimer(TopView::kTipAnimTimer));
+  EXPECT_TRUE(Orvane::SPlayer::timer().HasTimer(TopView::kTipAnimTimer));
   bar->UpdateLevel();
   game.Run(2.5f);
   EXPECT_EQ(bar->levelHoldTime, 2.f);

@@ -71,13 +71,13 @@ TEST_F(ShareManagerTest, ButtonFollowsTheShareStateAndOpensThePage) {
 TEST_F(ShareManagerTest, RewardTypeThreeReopensTheShareTwoSecondsLater) {
   share->InitShare(button, "ui://Share/coin");
   share->OnShareCallback(ShareType::RewardAnim, 3, 1, -1, true, false, 0);
-  EXPECT_EQ(Orvane::SPlayer::timer.Count(), 1);
+  EXPECT_EQ(Orvane::SPlayer::timer().Count(), 1);
   Play(3.f);
   EXPECT_EQ(Holders(), 0);
-  Orvane::SPlayer::timer.Update(1.9f);
+  Orvane::SPlayer::timer().Update(1.9f);
   Play(0.5f);
   EXPECT_EQ(Holders(), 0);
-  Orvane::SPlayer::timer.Update(0.2f);  // the share page answers with another reward
+  Orvane::SPlayer::timer().Update(0.2f);  // the share page answers with another reward
   Play(0.5f);
   EXPECT_GT(Holders(), 0);
   Play(3.f);

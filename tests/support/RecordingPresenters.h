@@ -5,13 +5,16 @@
 
 #include "framework/SPlayer.h"
 #include "framework/SPresenter.h"
+#include "framework/Session.h"
 
 namespace testsupport {
 
-// Calls seen by the recording presenters, as "<name>.<call>", in order.
+// Calls seen by the recording presenters of the current session, as "<name>.<call>", in order.
 inline std::vector<std::string>& PresenterCalls() {
-  static std::vector<std::string> calls;
-  return calls;
+  struct Calls {
+    std::vector<std::string> list;
+  };
+  return Orvane::Session::Current().Get<Calls>().list;
 }
 
 // A presenter that records its life-cycle calls; N only makes distinct classes.
