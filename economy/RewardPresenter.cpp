@@ -144,7 +144,7 @@ void RewardPresenter::AddAtom(RewardItemType itemType, std::int64_t deltaAtom, i
   option->SetDirty(true);
   listener.EmitEvent(itemType, EventType::OnCountChange);
   listener.EmitEvent(itemType, EventType::OnCountChange, way, change);
-  if ((itemType == RewardItemType::Diamond || itemType == RewardItemType::Gold) && NotifyBadges) NotifyBadges(itemType);
+  if ((itemType == RewardItemType::Diamond || itemType == RewardItemType::Gold) && *NotifyBadges) NotifyBadges(itemType);
   if (change > 0) TrackGain(itemType);
 }
 

@@ -92,7 +92,7 @@ class RewardPresenter : public Orvane::Presenter<RewardPresenter> {
 
   // Told of every change of the gold or diamond balance; the badges hook their parameter
   // event here (and check whether they are open).
-  static inline std::function<void(RewardItemType)> NotifyBadges;
+  static inline Orvane::SessionValue<std::function<void(RewardItemType)>> NotifyBadges;
 
   void OnInit() override;
   std::string logTag() const override { return "RewardPresenter"; }

@@ -42,7 +42,7 @@ void SAudioManager::OnRunningChange() {
 }
 
 void SAudioManager::ApplyToolkitSwitch() {
-  if (ApplyToolkitSoundSwitch) ApplyToolkitSoundSwitch(_isSoundOpen);
+  if (*ApplyToolkitSoundSwitch) ApplyToolkitSoundSwitch(_isSoundOpen);
 }
 
 void SAudioManager::SetMusicOpen(bool open) {

@@ -29,7 +29,7 @@ class SAudioManager : public engine::Behaviour {
   // The UI toolkit's own sound playback, filled in when the toolkit is wired: play one
   // package sound by address (false when there is no such item), and its sound switch.
   static inline std::function<bool(const std::string& url)> PlayToolkitSound;
-  static inline std::function<void(bool soundOn)> ApplyToolkitSoundSwitch;
+  static inline Orvane::SessionValue<std::function<void(bool soundOn)>> ApplyToolkitSoundSwitch;
 
   static SAudioManager* instance() { return s_instance; }
 

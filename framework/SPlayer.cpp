@@ -152,7 +152,7 @@ void SPlayer::RemoveAllListener(const void* owner) {
 
 void SPlayer::RemoveAllListenerGone(const void* owner) {
   for (ISRemoveAbleContainer* hub : PresenterListeners()) hub->RemoveGone(owner);
-  listener.RemoveGone(owner);
+  listener().RemoveGone(owner);
 }
 
 // [SECTION] Clock channel

@@ -5,6 +5,7 @@
 #include "framework/SDataManager.h"
 #include "framework/SEventDispatch.h"
 #include "framework/SPresenter.h"
+#include "framework/Session.h"
 
 // The game's stored counters.
 struct GameData {
@@ -54,7 +55,7 @@ class GamePresenter : public Orvane::Presenter<GamePresenter> {
 
   // Raised after every change of a counter the daily tasks count (hints used, online time,
   // videos watched, daily passes). The daily-task presenter hooks its task-change event here.
-  static inline std::function<void()> NotifyDailyTaskChange;
+  static inline Orvane::SessionValue<std::function<void()>> NotifyDailyTaskChange;
 
   void OnInit() override;
   void OnNewDay() override;
@@ -88,6 +89,6 @@ class GamePresenter : public Orvane::Presenter<GamePresenter> {
  private:
   void Save() { option->SetDirty(true); }
   static void TaskChanged() {
-    if (NotifyDailyTaskChange) NotifyDailyTaskChange();
+    if (*NotifyDailyTaskChange) NotifyDailyTaskChange();
   }
 };

@@ -184,7 +184,7 @@ void LoadingScene::OnClickAgree() {
 
 void LoadingScene::CheckSkipLoading() {
   ++timeRunFromStart;
-  const bool ready = IsSdkReady ? IsSdkReady() : sdk::Sdk::IsSdkReady();
+  const bool ready = *IsSdkReady ? IsSdkReady() : sdk::Sdk::IsSdkReady();
   if (!hasSDKLoadingReady && ready) {
     hasSDKLoadingReady = true;
     if (timeNeedForLoad - timeRunFromStart > kLoadSeconds) {

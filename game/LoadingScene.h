@@ -17,6 +17,7 @@
 #include "engine/Component.h"
 #include "engine/Scene.h"
 #include "framework/STimer.h"
+#include "framework/Session.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
 #include "ui/Widgets.h"
@@ -50,7 +51,7 @@ class LoadingScene : public engine::Behaviour {
   bool isLoadSceneFinish = false;
 
   // Whether the native SDK reports ready; tests replace it.
-  static inline std::function<bool()> IsSdkReady;
+  static inline Orvane::SessionValue<std::function<bool()>> IsSdkReady;
 
   // [SECTION] Life cycle
   void Awake() override;

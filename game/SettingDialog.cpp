@@ -138,6 +138,6 @@ void SettingDialog::SetUpTestButton() {
   if (testBtn == nullptr) return;
   testBtn->SetVisible(Orvane::Util::IsTestMode && !HideTestBtn);
   AddButtonClick(testBtn, [] {
-    if (Orvane::Util::IsTestMode && OpenBlindboxTestMode) OpenBlindboxTestMode();
+    if (Orvane::Util::IsTestMode && *OpenBlindboxTestMode) OpenBlindboxTestMode();
   });
 }

@@ -22,7 +22,7 @@ class SettingDialog : public Orvane::SDialog {
   // Set by the redeem test panel to keep the test button hidden.
   static inline Orvane::SessionValue<bool> HideTestBtn{false};
   // Opens the blind-box test panel; the test button does nothing until it is provided.
-  static inline std::function<void()> OpenBlindboxTestMode;
+  static inline Orvane::SessionValue<std::function<void()>> OpenBlindboxTestMode;
 
   // The link texts together stay under this width by shrinking both alike.
   static constexpr float kLinkTextsWidth = 600.f;

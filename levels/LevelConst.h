@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/Camera.h"
+#include "framework/Session.h"
 
 // The constants the level runtime shares with the game: the verdict sounds and the design
 // size the level art is laid out for. The game's own constants (GameConst) build on these,
@@ -11,12 +14,17 @@ struct LevelConst {
   static constexpr float DEFAULT_WIDTH = 1080.f;
   static constexpr float DEFAULT_HEIGHT = 1920.f;
 
-  // The design aspect over the screen's aspect, computed once from the screen size at first
-  // use (the camera and the play-area bounds scale with it).
+  // The design aspect over the screen's aspect, computed once per session from the screen
+  // size at first use (the camera and the play-area bounds scale with it).
   static float SCREEN_PER() {
-    static const float value = (DEFAULT_WIDTH / DEFAULT_HEIGHT) /
-                               (static_cast<float>(engine::Screen::width()) /
-                                static_cast<float>(engine::Screen::height()));
-    return value;
+    std::optional<float>& value = *screenPer_;
+    if (!value) {
+      value = (DEFAULT_WIDTH / DEFAULT_HEIGHT) /
+              (static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()));
+    }
+    return *value;
   }
+
+ private:
+  static inline Orvane::SessionValue<std::optional<float>> screenPer_;
 };

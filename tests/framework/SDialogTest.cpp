@@ -221,8 +221,8 @@ TEST_F(DialogTest, ADialogClosedFromInsideAnEmitGetsNoFurtherCallOfIt) {
   int* state = nullptr;
   int lateCalls = 0, otherCalls = 0;
   int other = 0;
-  auto& hub = SPlayer::listener;
-  DialogA::hooks.onEnter = [&](Orvane::SDialog& d) {
+  auto& hub = SPlayer::listener();
+  DialogA::hooks->onEnter = [&](Orvane::SDialog& d) {
     state = new int(0);
     d.onClose().Add(ui::EventListener::Callback([&] {
       delete state;
