@@ -159,6 +159,10 @@ function(bt_tests folder)
   gtest_discover_tests(${folder}_tests
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT 60)
+  # The whole executable in one process as well: a test that leans on state another left
+  # behind (a session, a stage, an engine) fails here even when each passes on its own.
+  add_test(NAME ${folder}_tests.InOneProcess COMMAND ${folder}_tests --gtest_brief=1)
+  set_tests_properties(${folder}_tests.InOneProcess PROPERTIES TIMEOUT 600)
 endfunction()
 
 # bt_layer_probe(lib header): a test that passes only when a source of `lib` that includes

@@ -113,7 +113,8 @@ void MainScene::Update() {
 void MainScene::OnDestroy() {
   // Dialogs closed below must not load a level into a scene that is going away.
   if (Instance == this) Instance = nullptr;
-  SPlayer::RemoveAllListener(this);
+  // Gone, not just removed: an emit under way skips what is left of the scene's callbacks.
+  SPlayer::RemoveAllListenerGone(this);
   // The views and owners this scene made hold subscriptions of their own.
   if (TopView* top = topView.get()) top->RemoveListeners();
   Orvane::tw::ClearAllTween();

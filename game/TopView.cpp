@@ -173,12 +173,14 @@ void TopView::SetPage(ui::Component* com, const char* controller, const char* pa
   }
 }
 
+// Called only while the bar goes away (its content disposed, its scene destroyed), so an emit
+// under way skips what is left of its callbacks.
 void TopView::RemoveListeners() {
-  LevelPresenter::Instance().listener.Remove(this);
-  GamePresenter::Instance().listener.Remove(this);
-  CoreDataPresenter::Instance().listener.Remove(this);
-  AdSdkPresenter::Instance().listener().Remove(&jiVideo());
-  if (ui::TextField* q = text_Question.get()) Orvane::LanguageMgr::Instance().listener.Remove(q);
+  LevelPresenter::Instance().listener.RemoveGone(this);
+  GamePresenter::Instance().listener.RemoveGone(this);
+  CoreDataPresenter::Instance().listener.RemoveGone(this);
+  AdSdkPresenter::Instance().listener().RemoveGone(&jiVideo());
+  if (ui::TextField* q = text_Question.get()) Orvane::LanguageMgr::Instance().listener.RemoveGone(q);
   SPlayer::timer().RemoveTimer(kTipAnimTimer);
 }
 
