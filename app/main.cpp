@@ -10,7 +10,6 @@
 
 #include "economy/RewardPresenter.h"
 #include "engine/AudioSource.h"
-#include "engine/Camera.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/InputScript.h"
@@ -137,8 +136,9 @@ std::string StepLine(engine::Engine& e) {
   line += " level=" + std::to_string(level.LevelNum()) + " id=" + std::to_string(level.LevelID());
   if (GameControllers* gc = GameControllers::Instance) {
     const GameControllers::Verdict v = gc->verdict();
-    line += std::string(" verdict=") +
-            (v == GameControllers::Verdict::Right ? "right" : v == GameControllers::Verdict::Wrong ? "wrong" : "none");
+    line += std::string(" verdict=") + (v == GameControllers::Verdict::Right   ? "right"
+                                        : v == GameControllers::Verdict::Wrong ? "wrong"
+                                                                               : "none");
   }
   if (auto* d = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>()) {
     line += " reward=gold:" + Orvane::CsText(d->info().goldAmount()) +

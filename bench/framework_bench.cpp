@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/Preferences.h"
 #include "framework/EngineAccess.h"
@@ -31,7 +31,8 @@ void BM_EmitTo100Subscribers(benchmark::State& state) {
   std::vector<int> owners(kSubscribers);
   int64_t sum = 0;
   for (int i = 0; i < kSubscribers; ++i) {
-    hub.Add(&owners[static_cast<size_t>(i)], Ev::Changed, Orvane::SEventDispatch<Ev>::Callback([&sum, i] { sum += i; }));
+    hub.Add(&owners[static_cast<size_t>(i)], Ev::Changed,
+            Orvane::SEventDispatch<Ev>::Callback([&sum, i] { sum += i; }));
   }
   for (auto _ : state) {
     hub.EmitEvent(Ev::Changed);

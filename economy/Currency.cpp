@@ -65,8 +65,7 @@ Currency::Currency(std::string name, std::string symbol, double exchangeRate, in
 
 std::string Currency::ToString() const {
   return "Currency:> [" + Name + ",Symbol:" + Symbol + ",CountryCode:" + CountryCode +
-         ",ExchangeRate:" + Orvane::CsText(ExchangeRate) + ",KeepPointCount:" + std::to_string(KeepPointCount) +
-         "]";
+         ",ExchangeRate:" + Orvane::CsText(ExchangeRate) + ",KeepPointCount:" + std::to_string(KeepPointCount) + "]";
 }
 
 double Currency::RateMoney(double money) const {
@@ -225,9 +224,8 @@ bool CurrencyCAD::MathCountry(const std::string& c) const { return SameCode(c, "
 
 CurrencyEUR::CurrencyEUR() : Currency("欧元", "€", 0.8, 4, PayAppSort::SortB, "EUR") {}
 bool CurrencyEUR::MathCountry(const std::string& c) const {
-  static const char* const kCodes[] = {"DE", "FR", "IT", "NL", "BE", "LU", "IE", "GR", "ES",
-                                       "PT", "AT", "FI", "LT", "LV", "EE", "SK", "SI", "MT",
-                                       "CY", "SE", "PL", "HU", "RO", "BG", "HR"};
+  static const char* const kCodes[] = {"DE", "FR", "IT", "NL", "BE", "LU", "IE", "GR", "ES", "PT", "AT", "FI", "LT",
+                                       "LV", "EE", "SK", "SI", "MT", "CY", "SE", "PL", "HU", "RO", "BG", "HR"};
   for (const char* code : kCodes) {
     if (SameCode(c, code)) return true;
   }

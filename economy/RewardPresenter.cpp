@@ -50,8 +50,7 @@ void RewardPresenter::Listener::Add(const void* objKey, RewardItemType itemType,
   items[itemType].Add(objKey, eventType, std::move(cb));
 }
 
-void RewardPresenter::Listener::Add(const void* objKey, RewardItemType itemType, EventType eventType,
-                                    ChangeAction cb) {
+void RewardPresenter::Listener::Add(const void* objKey, RewardItemType itemType, EventType eventType, ChangeAction cb) {
   changeItems[itemType].Add(objKey, eventType, std::move(cb));
 }
 
@@ -144,7 +143,8 @@ void RewardPresenter::AddAtom(RewardItemType itemType, std::int64_t deltaAtom, i
   option->SetDirty(true);
   listener.EmitEvent(itemType, EventType::OnCountChange);
   listener.EmitEvent(itemType, EventType::OnCountChange, way, change);
-  if ((itemType == RewardItemType::Diamond || itemType == RewardItemType::Gold) && *NotifyBadges) NotifyBadges(itemType);
+  if ((itemType == RewardItemType::Diamond || itemType == RewardItemType::Gold) && *NotifyBadges)
+    NotifyBadges(itemType);
   if (change > 0) TrackGain(itemType);
 }
 
@@ -180,7 +180,8 @@ void RewardPresenter::TrackGain(RewardItemType itemType) {
   auto percent = static_cast<std::int64_t>(static_cast<double>(history) * 0.0001 / GetCollectTarget(itemType) * 100);
   auto index = static_cast<size_t>(itemType);
   std::int64_t& last = (*lastRewardRatio)[index < lastRewardRatio->size() ? index : 0];
-  Orvane::Util::LogDebugValues("GetRewardCash", "ratio:" + std::to_string(percent), "lastRatio:" + std::to_string(last));
+  Orvane::Util::LogDebugValues("GetRewardCash", "ratio:" + std::to_string(percent),
+                               "lastRatio:" + std::to_string(last));
   // Reported once per whole percent of progress, and at every gain near the target.
   if (percent < 96 && percent == last) return;
   last = percent;

@@ -25,8 +25,8 @@
 
 #include "economy/RewardItemType.h"
 #include "framework/SDataManager.h"
-#include "framework/SLockList.h"
 #include "framework/SEventDispatch.h"
+#include "framework/SLockList.h"
 #include "framework/SPresenter.h"
 #include "framework/Session.h"
 
@@ -70,15 +70,33 @@ class RewardPresenter : public Orvane::Presenter<RewardPresenter> {
 
     void Add(const void* objKey, RewardItemType itemType, EventType eventType, Action callback);
     void Add(const void* objKey, RewardItemType itemType, EventType eventType, ChangeAction callback);
-    void OnCashUpdate(const void* objKey, Action cb) { Add(objKey, RewardItemType::Cash, EventType::OnCountChange, std::move(cb)); }
-    void OnCashUpdate(const void* objKey, ChangeAction cb) { Add(objKey, RewardItemType::Cash, EventType::OnCountChange, std::move(cb)); }
-    void OnGoldUpdate(const void* objKey, Action cb) { Add(objKey, RewardItemType::Gold, EventType::OnCountChange, std::move(cb)); }
-    void OnGoldUpdate(const void* objKey, ChangeAction cb) { Add(objKey, RewardItemType::Gold, EventType::OnCountChange, std::move(cb)); }
-    void OnDiamondUpdate(const void* objKey, Action cb) { Add(objKey, RewardItemType::Diamond, EventType::OnCountChange, std::move(cb)); }
-    void OnCountChange(const void* objKey, RewardItemType t, Action cb) { Add(objKey, t, EventType::OnCountChange, std::move(cb)); }
-    void OnCountChange(const void* objKey, RewardItemType t, ChangeAction cb) { Add(objKey, t, EventType::OnCountChange, std::move(cb)); }
-    void OnShowFlyEffect(const void* objKey, RewardItemType t, Action cb) { Add(objKey, t, EventType::OnShowFlyEffect, std::move(cb)); }
-    void OnNumberRoll(const void* objKey, RewardItemType t, Action cb) { Add(objKey, t, EventType::OnNumberRoll, std::move(cb)); }
+    void OnCashUpdate(const void* objKey, Action cb) {
+      Add(objKey, RewardItemType::Cash, EventType::OnCountChange, std::move(cb));
+    }
+    void OnCashUpdate(const void* objKey, ChangeAction cb) {
+      Add(objKey, RewardItemType::Cash, EventType::OnCountChange, std::move(cb));
+    }
+    void OnGoldUpdate(const void* objKey, Action cb) {
+      Add(objKey, RewardItemType::Gold, EventType::OnCountChange, std::move(cb));
+    }
+    void OnGoldUpdate(const void* objKey, ChangeAction cb) {
+      Add(objKey, RewardItemType::Gold, EventType::OnCountChange, std::move(cb));
+    }
+    void OnDiamondUpdate(const void* objKey, Action cb) {
+      Add(objKey, RewardItemType::Diamond, EventType::OnCountChange, std::move(cb));
+    }
+    void OnCountChange(const void* objKey, RewardItemType t, Action cb) {
+      Add(objKey, t, EventType::OnCountChange, std::move(cb));
+    }
+    void OnCountChange(const void* objKey, RewardItemType t, ChangeAction cb) {
+      Add(objKey, t, EventType::OnCountChange, std::move(cb));
+    }
+    void OnShowFlyEffect(const void* objKey, RewardItemType t, Action cb) {
+      Add(objKey, t, EventType::OnShowFlyEffect, std::move(cb));
+    }
+    void OnNumberRoll(const void* objKey, RewardItemType t, Action cb) {
+      Add(objKey, t, EventType::OnNumberRoll, std::move(cb));
+    }
 
     void Remove(const void* objKey) override;
     void RemoveGone(const void* objKey) override;
@@ -114,8 +132,12 @@ class RewardPresenter : public Orvane::Presenter<RewardPresenter> {
   // [SECTION] Balance
 
   void AddAtom(RewardItemType itemType, std::int64_t deltaAtom, int effectType = 0, int way = 0);
-  void Add(RewardItemType itemType, double delta, int effectType = 0) { AddAtom(itemType, ToAtomUnit(delta), effectType, 0); }
-  void Add(RewardItemType itemType, std::int64_t delta, int effectType = 0) { AddAtom(itemType, delta * 10000, effectType, 0); }
+  void Add(RewardItemType itemType, double delta, int effectType = 0) {
+    AddAtom(itemType, ToAtomUnit(delta), effectType, 0);
+  }
+  void Add(RewardItemType itemType, std::int64_t delta, int effectType = 0) {
+    AddAtom(itemType, delta * 10000, effectType, 0);
+  }
   bool Cost(RewardItemType itemType, std::int64_t delta, int way = 0);
   // Whole units given as an int count as whole units (Add(Gold, 5) adds 5 gold).
   void Add(RewardItemType itemType, int delta, int effectType = 0) { Add(itemType, std::int64_t{delta}, effectType); }
@@ -132,7 +154,9 @@ class RewardPresenter : public Orvane::Presenter<RewardPresenter> {
   double GetHistoryRedeemCostCountD(RewardItemType t) const {
     return static_cast<double>(GetHistoryRedeemCostAtomCount(t)) * 0.0001;
   }
-  std::int64_t GetHistoryAtomCount(RewardItemType t) const { return GetAtomCount(t) + GetHistoryRedeemCostAtomCount(t); }
+  std::int64_t GetHistoryAtomCount(RewardItemType t) const {
+    return GetAtomCount(t) + GetHistoryRedeemCostAtomCount(t);
+  }
   std::int64_t GetHistoryCount(RewardItemType t) const { return GetHistoryAtomCount(t) / 10000; }
   double GetHistoryCountD(RewardItemType t) const { return static_cast<double>(GetHistoryAtomCount(t)) * 0.0001; }
   bool HasCount(RewardItemType t, std::int64_t value) const { return GetAtomCount(t) >= value * 10000; }
@@ -165,7 +189,9 @@ class RewardPresenter : public Orvane::Presenter<RewardPresenter> {
   std::string cashString() const { return AtomToString(RewardItemType::Cash, cash()); }
   std::string diamondString() const { return ToDiamondStringAtom(diamondAtom()); }
   std::string amazonString() const { return std::to_string(GetCount(RewardItemType::Amazon)); }
-  std::string historyCashString() const { return AtomToString(RewardItemType::Cash, GetHistoryAtomCount(RewardItemType::Cash)); }
+  std::string historyCashString() const {
+    return AtomToString(RewardItemType::Cash, GetHistoryAtomCount(RewardItemType::Cash));
+  }
   std::string historyGoldString() const { return ToGoldStringAtom(GetHistoryAtomCount(RewardItemType::Gold)); }
   std::string cashSymbol() const;
 
@@ -173,7 +199,9 @@ class RewardPresenter : public Orvane::Presenter<RewardPresenter> {
   std::string ToGoldString(std::int64_t value) const { return ToGoldStringAtom(value * 10000); }
   std::string ToGoldString(double value) const { return ToGoldStringAtom(ToAtomUnit(value)); }
   std::string ToDiamondStringAtom(std::int64_t atomValue) const;
-  std::string ToDiamondStringAtom(double atomValue) const { return ToDiamondStringAtom(static_cast<std::int64_t>(atomValue)); }
+  std::string ToDiamondStringAtom(double atomValue) const {
+    return ToDiamondStringAtom(static_cast<std::int64_t>(atomValue));
+  }
   std::string ToDiamondString(std::int64_t value) const { return ToDiamondStringAtom(value * 10000); }
   std::string ToDiamondString(double value) const { return ToDiamondStringAtom(ToAtomUnit(value)); }
   std::string ToCurrencyValueAtom(double value, bool isTrimZero = true, int keepCount = -1) const;

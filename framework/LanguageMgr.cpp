@@ -241,7 +241,8 @@ std::string LanguageMgr::curLanguageKey() {
   // a supported one and does not choose again.
   m.StoreLanguage(code);
   m.ApplyLanguage();
-  Util::LogDebug(TAG, Args{"GameLanguage First Set --> " + code, std::string("Type=") + (fromDevice ? "Device" : "Default")});
+  Util::LogDebug(
+      TAG, Args{"GameLanguage First Set --> " + code, std::string("Type=") + (fromDevice ? "Device" : "Default")});
   return *_languageKey;
 }
 
@@ -416,8 +417,8 @@ std::string LanguageMgr::GetLanguageText(const std::string& key) {
   const auto* row = m.RowOf(key);
   const std::string* text = row != nullptr ? (*row)->Find(lang) : nullptr;
   if (text == nullptr) {
-    engine::Log::Error("LanguageMgr.GetLanguageText: no text for \"" + key + "\" in \"" + lang +
-                       "\" (missing from " + ConfigName + "); showing the key");
+    engine::Log::Error("LanguageMgr.GetLanguageText: no text for \"" + key + "\" in \"" + lang + "\" (missing from " +
+                       ConfigName + "); showing the key");
     return key;
   }
   return *text;

@@ -35,8 +35,10 @@ const engine::Engine*& AutoBoundEngine() { return Orvane::Session::Current().Get
 // Clears the engine's key on every way out of a bundle open.
 struct KeyScope {
   explicit KeyScope(const std::string* key) {
-    if (key) engine::AssetBundle::SetDecryptionKey(*key);
-    else engine::AssetBundle::SetDecryptionKey("");
+    if (key)
+      engine::AssetBundle::SetDecryptionKey(*key);
+    else
+      engine::AssetBundle::SetDecryptionKey("");
   }
   ~KeyScope() { engine::AssetBundle::SetDecryptionKey(""); }
   KeyScope(const KeyScope&) = delete;

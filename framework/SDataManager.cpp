@@ -66,8 +66,8 @@ void SDataManager::LoadData(ISDataOption& option) {
   const std::string corruptKey = option.name + ".corrupt";
   prefs.SetString(corruptKey, stored);
   _needFlushData = true;
-  engine::Log::Error("SDataManager: stored record \"" + option.name + "\" is " + problem + "; kept as \"" +
-                     corruptKey + "\", using a fresh record");
+  engine::Log::Error("SDataManager: stored record \"" + option.name + "\" is " + problem + "; kept as \"" + corruptKey +
+                     "\", using a fresh record");
   option.Reset();
 }
 

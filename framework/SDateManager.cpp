@@ -44,9 +44,7 @@ int64_t SDateManager::GetNextNewDayWithLocalTime(int64_t t, int64_t offset) {
   return next;
 }
 
-std::string SDateManager::DateText(int64_t t) {
-  return EngineAccess::Device().FormatLocal(t, "%Y/%m/%d/%H:%M:%S");
-}
+std::string SDateManager::DateText(int64_t t) { return EngineAccess::Device().FormatLocal(t, "%Y/%m/%d/%H:%M:%S"); }
 
 void SDateManager::LoadData() {
   engine::Preferences& prefs = EngineAccess::Prefs();
@@ -75,8 +73,8 @@ void SDateManager::LoadData() {
   if (!ok) {
     prefs.SetString(std::string(kPrefKey) + ".corrupt", stored);
     SDataManager::NeedFlushData();
-    engine::Log::Error(std::string("SDateManager: stored clock record \"") + kPrefKey +
-                       "\" is unreadable; kept as \"" + kPrefKey + ".corrupt\", using the defaults");
+    engine::Log::Error(std::string("SDateManager: stored clock record \"") + kPrefKey + "\" is unreadable; kept as \"" +
+                       kPrefKey + ".corrupt\", using the defaults");
     return;
   }
   _data.time = parts[0];

@@ -155,8 +155,8 @@ ui::Object* SDialog::AddButtonClick(std::string_view path, std::function<void()>
 ui::Object* SDialog::AddButtonClick(ui::Object* obj, std::function<void()> callback, float clickInterval) {
   if (obj == nullptr) {
     ui::Component* content = contentPane();
-    engine::Log::Error("Dialog:AddButtonClick could not found button:" + name() + ", in:" +
-                       (content != nullptr ? content->resourceURL() : std::string()));
+    engine::Log::Error("Dialog:AddButtonClick could not found button:" + name() +
+                       ", in:" + (content != nullptr ? content->resourceURL() : std::string()));
     return nullptr;
   }
   if (clickInterval <= 0.f) {

@@ -69,8 +69,8 @@ void SDialogManager::AddDialogToWaitList(std::function<void()> callback) {
 
 void SDialogManager::InsertDialogToWaitList(std::function<void()> callback, int index) {
   if (index < 0 || static_cast<size_t>(index) > _waitCreateDialogList.size()) {
-    throw std::logic_error("SDialogManager::InsertDialogToWaitList: index " + std::to_string(index) +
-                           " outside 0.." + std::to_string(_waitCreateDialogList.size()) + " (the list's length)");
+    throw std::logic_error("SDialogManager::InsertDialogToWaitList: index " + std::to_string(index) + " outside 0.." +
+                           std::to_string(_waitCreateDialogList.size()) + " (the list's length)");
   }
   _waitCreateDialogList.insert(_waitCreateDialogList.begin() + index, std::move(callback));
   _emptyDialogDuration = 0.f;

@@ -223,7 +223,8 @@ void SPlayer::AddPresenterBase(std::unique_ptr<SPresenter> presenter, std::type_
   PresenterTypes().emplace_back(type, raw);
   auto& list = PresenterList();
   list.push_back(raw);
-  std::stable_sort(list.begin(), list.end(), [](SPresenter* a, SPresenter* b) { return a->Priority() > b->Priority(); });
+  std::stable_sort(list.begin(), list.end(),
+                   [](SPresenter* a, SPresenter* b) { return a->Priority() > b->Priority(); });
 }
 
 SPresenter* SPlayer::FindPresenter(std::type_index type) {

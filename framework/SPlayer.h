@@ -33,7 +33,9 @@ class SPlayer {
     using SEventDispatch<EventType>::Add;
     // Runs at once, without storing, when the game has already finished its initialisation.
     void OnGameInitFinish(const void* owner, Callback callback);
-    void OnSecondTick(const void* owner, Callback callback) { Add(owner, EventType::OnSecondTick, std::move(callback)); }
+    void OnSecondTick(const void* owner, Callback callback) {
+      Add(owner, EventType::OnSecondTick, std::move(callback));
+    }
     void OnRunningChange(const void* owner, Callback callback) {
       Add(owner, EventType::OnRunningChange, std::move(callback));
     }

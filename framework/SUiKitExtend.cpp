@@ -12,9 +12,7 @@ float W(const ui::Object* n) { return n->width() * n->scaleX(); }
 float H(const ui::Object* n) { return n->height() * n->scaleY(); }
 float Ax(const ui::Object* n) { return n->anchorFractions().x; }
 float Ay(const ui::Object* n) { return n->anchorFractions().y; }
-float UnscaledNow() {
-  return engine::Engine::HasCurrent() ? engine::Engine::Current().GetTime().unscaledTime() : 0.f;
-}
+float UnscaledNow() { return engine::Engine::HasCurrent() ? engine::Engine::Current().GetTime().unscaledTime() : 0.f; }
 }  // namespace
 
 // [SECTION] Edges and centres
@@ -37,7 +35,9 @@ float SUiKitExtend::GetFromBottomY(const ui::Object* n, float ty) { return ty + 
 
 void SUiKitExtend::SetLocalCenterXY(ui::Object* n, ui::Vec2 p) { SetToCenter(n, p.x, p.y); }
 
-void SUiKitExtend::SetToCenter(ui::Object* n, float tx, float ty) { n->SetXY(GetToCenterX(n, tx), GetToCenterY(n, ty)); }
+void SUiKitExtend::SetToCenter(ui::Object* n, float tx, float ty) {
+  n->SetXY(GetToCenterX(n, tx), GetToCenterY(n, ty));
+}
 
 void SUiKitExtend::SetToCenter(ui::Object* n, const ui::Object* target) {
   const float dx = GetCenterX(target) - GetCenterX(n);
@@ -45,19 +45,22 @@ void SUiKitExtend::SetToCenter(ui::Object* n, const ui::Object* target) {
   n->SetXY(n->x() + dx, n->y() + dy);
 }
 
-void SUiKitExtend::SetToCenterTop(ui::Object* n, float tx, float ty) { n->SetXY(GetToCenterX(n, tx), ty + Ay(n) * H(n)); }
+void SUiKitExtend::SetToCenterTop(ui::Object* n, float tx, float ty) {
+  n->SetXY(GetToCenterX(n, tx), ty + Ay(n) * H(n));
+}
 void SUiKitExtend::SetToCenterBottom(ui::Object* n, float tx, float ty) {
   n->SetXY(GetToCenterX(n, tx), GetToBottomY(n, ty));
 }
 void SUiKitExtend::SetToLeftTop(ui::Object* n, float tx, float ty) { n->SetXY(tx + Ax(n) * W(n), ty + Ay(n) * H(n)); }
-void SUiKitExtend::SetToLeftBottom(ui::Object* n, float tx, float ty) { n->SetXY(tx + Ax(n) * W(n), GetToBottomY(n, ty)); }
+void SUiKitExtend::SetToLeftBottom(ui::Object* n, float tx, float ty) {
+  n->SetXY(tx + Ax(n) * W(n), GetToBottomY(n, ty));
+}
 void SUiKitExtend::SetToLeft(ui::Object* n, float tx) { n->SetX(tx + Ax(n) * W(n)); }
 void SUiKitExtend::SetToRight(ui::Object* n, float tx) { n->SetX(GetToRightX(n, tx)); }
 
 // [SECTION] Coordinates
 
-ui::Vec2 SUiKitExtend::ConvertToTargetXY(const ui::Object* self, const ui::Object* target, float pivotX,
-                                         float pivotY) {
+ui::Vec2 SUiKitExtend::ConvertToTargetXY(const ui::Object* self, const ui::Object* target, float pivotX, float pivotY) {
   // Local space starts at the top-left corner whatever the pivot, so the fractions of the
   // box are the local point itself.
   const ui::Vec2 local{pivotX * self->width(), pivotY * self->height()};
@@ -86,7 +89,8 @@ bool SUiKitExtend::IsControllerPage(const ui::Component* target, std::string_vie
 
 ui::Object* SUiKitExtend::AddChildWithURL(ui::Component* target, std::string_view url,
                                           const ui::Package::Factory& userClass) {
-  ui::Object* obj = userClass ? ui::Package::CreateObjectFromURL(url, userClass) : ui::Package::CreateObjectFromURL(url);
+  ui::Object* obj =
+      userClass ? ui::Package::CreateObjectFromURL(url, userClass) : ui::Package::CreateObjectFromURL(url);
   target->AddChild(obj);
   return obj;
 }

@@ -56,8 +56,7 @@ class SUiKitExtend {
   // [SECTION] Controllers
   static ui::Component* ApplyControllerPage(ui::Component* target, std::string_view controllerName,
                                             std::string_view pageName);
-  static bool IsControllerPage(const ui::Component* target, std::string_view controllerName,
-                               std::string_view pageName);
+  static bool IsControllerPage(const ui::Component* target, std::string_view controllerName, std::string_view pageName);
 
   // [SECTION] Children from package addresses
   static ui::Object* AddChildWithURL(ui::Component* target, std::string_view url,

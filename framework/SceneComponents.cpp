@@ -34,7 +34,9 @@ void BreathingAnim::Start() {
       .SetTarget(t.key(), [t] { return t.alive(); });
 }
 
-void BreathingAnim::OnDestroy() { tween::Manager::Default().KillTarget(engine::Ref<engine::Transform>(transform()).key()); }
+void BreathingAnim::OnDestroy() {
+  tween::Manager::Default().KillTarget(engine::Ref<engine::Transform>(transform()).key());
+}
 
 // [SECTION] FadeAnim
 
@@ -99,8 +101,10 @@ std::string FPSDisplay::Text() const {
   double ms = std::round(static_cast<double>(_deltaTime) * 1000.0 * 10.0) / 10.0;
   double fps = _deltaTime > 0.f ? std::round(1.0 / static_cast<double>(_deltaTime)) : INFINITY;
   char text[64];
-  if (std::isinf(fps)) std::snprintf(text, sizeof text, "%.1f ms (∞ fps)", ms);
-  else std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", ms, fps);
+  if (std::isinf(fps))
+    std::snprintf(text, sizeof text, "%.1f ms (∞ fps)", ms);
+  else
+    std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", ms, fps);
   return text;
 }
 

@@ -88,9 +88,7 @@ std::string GroupedDigits(int64_t v) {
 
 }  // namespace
 
-Util::Culture& Util::CurrentCulture() {
-  return Session::Current().Get<Culture>();
-}
+Util::Culture& Util::CurrentCulture() { return Session::Current().Get<Culture>(); }
 
 std::string Util::NumberToString(double value, int keepCount, bool isTrimZero) {
   // Cut to keepCount decimals, then add a tenth of the last unit so that rounding while
@@ -129,9 +127,7 @@ std::string Util::ToThousandAtomString(int64_t atomValue, int keepCount) {
   return text;
 }
 
-std::string Util::ToThousandString(double v) {
-  return ToThousandAtomString(static_cast<int64_t>(v * 10000), 3);
-}
+std::string Util::ToThousandString(double v) { return ToThousandAtomString(static_cast<int64_t>(v * 10000), 3); }
 
 std::string Util::ToKMBTUnitString(int64_t v) { return ToKMBTUnitString(std::to_string(v)); }
 
@@ -177,9 +173,7 @@ int64_t Util::KMBTStringToLong(const std::string& str) {
 
 char Util::GetDotChar() { return FixedText(3.1415, 2).find(',') != std::string::npos ? ',' : '.'; }
 
-std::string Util::ToUsdStrAuto(int64_t value) {
-  return TrimText(static_cast<double>(value / 10) * 0.001, 3);
-}
+std::string Util::ToUsdStrAuto(int64_t value) { return TrimText(static_cast<double>(value / 10) * 0.001, 3); }
 
 // [SECTION] Times
 

@@ -108,9 +108,8 @@ class Util {
     const std::any& arg = args[static_cast<size_t>(index)];
     if (!arg.has_value()) return T{};
     if (const T* value = std::any_cast<T>(&arg)) return *value;
-    throw std::logic_error("Util::TryGetArgs: argument " + std::to_string(index) + " holds " +
-                           arg.type().name() + ", not " + typeid(T).name() +
-                           " (a dialog opened with arguments of another type?)");
+    throw std::logic_error("Util::TryGetArgs: argument " + std::to_string(index) + " holds " + arg.type().name() +
+                           ", not " + typeid(T).name() + " (a dialog opened with arguments of another type?)");
   }
 
  private:

@@ -37,7 +37,8 @@ bool VRSupport::isVRSupported() { return (*LoadedDeviceName) == "CARDBOARD"; }
 
 void VRSupport::rotate(engine::Transform* container, engine::Vector3 eulerDeg) {
   engine::Log::Info("rotating");
-  if (container != nullptr) container->SetLocalRotation(container->localRotation() * engine::Quaternion::Euler(eulerDeg));
+  if (container != nullptr)
+    container->SetLocalRotation(container->localRotation() * engine::Quaternion::Euler(eulerDeg));
   Dequeue();
 }
 

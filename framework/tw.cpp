@@ -22,7 +22,8 @@ uint64_t KeyOf(engine::Transform* t) { return engine::Ref<engine::Transform>(t).
 
 template <class T>
 void Require(const char* op, T* target, const tw::Action& action) {
-  if (target == nullptr) throw std::logic_error(std::string("tw::") + op + ": null target (an object looked up by a wrong name?)");
+  if (target == nullptr)
+    throw std::logic_error(std::string("tw::") + op + ": null target (an object looked up by a wrong name?)");
   if (!action) throw std::logic_error(std::string("tw::") + op + ": null action");
 }
 

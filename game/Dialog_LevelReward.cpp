@@ -58,7 +58,10 @@ void Dialog_LevelReward::OnEnter() {
   }
 }
 
-void Dialog_LevelReward::InitTouchListener() { AddButtonClick("btnClaim", [this] { Claim(); }, 1.f); }
+void Dialog_LevelReward::InitTouchListener() {
+  AddButtonClick(
+      "btnClaim", [this] { Claim(); }, 1.f);
+}
 
 void Dialog_LevelReward::Claim() {
   // A claim pays once, however often the button is reached before the dialog is gone.

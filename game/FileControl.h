@@ -14,7 +14,7 @@
 
 struct InfoQuestion {
   int _id = 0;
-  std::string _strQuestion;   // first language
+  std::string _strQuestion;  // first language
   std::string _strTips;
   std::string _strQuestion2;  // second language
   std::string _strTips2;

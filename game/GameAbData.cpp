@@ -88,10 +88,10 @@ bool GameAbData::HasFunction(std::string_view item) const {
 
 std::string GameAbData::ToString() const {
   return "{Mode=" + std::to_string(Mode) + ",lucky_gold_switch=" + std::to_string(lucky_gold_switch) +
-         ",lucky_gold_state=" + std::to_string(lucky_gold_state) + ",fun_rate_switch=" +
-         std::to_string(fun_rate_switch) + ",fun_rate_state=" + std::to_string(fun_rate_state) +
-         ",audit_mode_switch=" + std::to_string(audit_mode_switch) + ",audit_mode_state=" +
-         std::to_string(audit_mode_state) + ",badge_switch=" + std::to_string(badge_switch) +
+         ",lucky_gold_state=" + std::to_string(lucky_gold_state) +
+         ",fun_rate_switch=" + std::to_string(fun_rate_switch) + ",fun_rate_state=" + std::to_string(fun_rate_state) +
+         ",audit_mode_switch=" + std::to_string(audit_mode_switch) +
+         ",audit_mode_state=" + std::to_string(audit_mode_state) + ",badge_switch=" + std::to_string(badge_switch) +
          ",function_switch=" + function_switch + "}";
 }
 
@@ -158,16 +158,18 @@ Json& GameAbData::testJson() {
   struct Slot {
     Json json;
   };
-  return Orvane::Session::Current().GetWith<Slot>([] {
-    auto slot = std::make_unique<Slot>();
-    slot->json = [] {
-      auto& assets = SAssetsManager::instance();
-      auto ab = assets.LoadJsonMetaAsset("ab_test_data");
-      auto core = assets.LoadJsonMetaAsset("game_core_config");
-      if (!ab) engine::Log::Error("Not Found Json File:ab_test_data");
-      if (!core) engine::Log::Error("Not Found Json File:game_core_config");
-      return BuildTestJson(ab.value_or("{}"), core.value_or(""));
-    }();
-    return slot;
-  }).json;
+  return Orvane::Session::Current()
+      .GetWith<Slot>([] {
+        auto slot = std::make_unique<Slot>();
+        slot->json = [] {
+          auto& assets = SAssetsManager::instance();
+          auto ab = assets.LoadJsonMetaAsset("ab_test_data");
+          auto core = assets.LoadJsonMetaAsset("game_core_config");
+          if (!ab) engine::Log::Error("Not Found Json File:ab_test_data");
+          if (!core) engine::Log::Error("Not Found Json File:game_core_config");
+          return BuildTestJson(ab.value_or("{}"), core.value_or(""));
+        }();
+        return slot;
+      })
+      .json;
 }

@@ -41,7 +41,14 @@ struct GameData {
 // counters go back to 0 on a new day.
 class GamePresenter : public Orvane::Presenter<GamePresenter> {
  public:
-  enum class EventType { TipCntChange = 0, OnlineChange = 1, UseTipChange = 2, UseSkip = 3, CompleteLevel = 4, ReduceTip = 5 };
+  enum class EventType {
+    TipCntChange = 0,
+    OnlineChange = 1,
+    UseTipChange = 2,
+    UseSkip = 3,
+    CompleteLevel = 4,
+    ReduceTip = 5
+  };
 
   class Listener : public Orvane::SEventDispatch<EventType> {
    public:

@@ -101,7 +101,8 @@ void LoadingScene::Start() {
     }
   }
 
-  timer.SetTimer(1.f, [this] { CheckSkipLoading(); }, std::string(kCheckSkipKey), 0);
+  timer.SetTimer(
+      1.f, [this] { CheckSkipLoading(); }, std::string(kCheckSkipKey), 0);
   if (v != nullptr) Orvane::LanguageMgr::AddObserver(v);
 }
 
@@ -109,8 +110,8 @@ void LoadingScene::Update() {
   timer.Update(engine::Engine::Current().GetTime().deltaTime());
   if (!isLoadSceneFinish && load && load->progress() >= 0.9f) {
     isLoadSceneFinish = true;
-    Orvane::Util::LogDebugValues(TAG, "GetItemAsset->finish:" +
-                                          std::to_string(static_cast<double>(Ticks() - startLoadTick) / 1e7));
+    Orvane::Util::LogDebugValues(
+        TAG, "GetItemAsset->finish:" + std::to_string(static_cast<double>(Ticks() - startLoadTick) / 1e7));
   }
   if (allowSwitchScene && isLoadSceneFinish && !switchSceneFinish) {
     sdk::SdkTrack::Track512Commit("s_load_end");

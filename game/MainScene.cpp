@@ -14,8 +14,8 @@
 #include "framework/SPlayer.h"
 #include "framework/Util.h"
 #include "framework/tw.h"
-#include "game/CoreDataPresenter.h"
 #include "game/BigTips.h"
+#include "game/CoreDataPresenter.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GameConst.h"
 #include "game/GamePresenter.h"
@@ -258,18 +258,15 @@ LevelRewardInfo MainScene::MakeLevelReward() {
 
   Orvane::Util::LogDebugValues(kRewardTag, "钻石奖励" + Orvane::CsText(info.diamondReward),
                                "金币奖励" + Orvane::CsText(info.goldReward),
-                               "钻石倍数" + Orvane::CsText(info.diamondMul),
-                               "金币倍数" + Orvane::CsText(info.goldMul),
-                               "是否有皮肤" + Orvane::CsText(info.hasSkin),
-                               "是否有钥匙" + Orvane::CsText(info.hasKey));
+                               "钻石倍数" + Orvane::CsText(info.diamondMul), "金币倍数" + Orvane::CsText(info.goldMul),
+                               "是否有皮肤" + Orvane::CsText(info.hasSkin), "是否有钥匙" + Orvane::CsText(info.hasKey));
   return info;
 }
 
 void MainScene::SendLevelReward() {
   LevelRewardInfo info = MakeLevelReward();
-  Orvane::SDialogManager::instance().AddDialogToWaitList([info] {
-    Dialog_LevelReward::OpenDialogWith(info, Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward));
-  });
+  Orvane::SDialogManager::instance().AddDialogToWaitList(
+      [info] { Dialog_LevelReward::OpenDialogWith(info, Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward)); });
 }
 
 void MainScene::AfterLevelReward() {

@@ -83,7 +83,8 @@ void TopView::Init() {
   UpdateSkipState();
   game.listener.OnUseSkip(this, [this] { UpdateSkipState(); });
   UpdateVersion();
-  SPlayer::timer().SetTimer(1.f, [this] { CheckBtnTipAnim(); }, std::string(kTipAnimTimer), 0);
+  SPlayer::timer().SetTimer(
+      1.f, [this] { CheckBtnTipAnim(); }, std::string(kTipAnimTimer), 0);
   CoreDataPresenter::Instance().listener.OnAbUpdate(this, [this] {
     UpdateOpenMoney();
     UpdateVersion();

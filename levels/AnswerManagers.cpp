@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
-#include "levels/LevelConst.h"
 #include "levels/GameControllers.h"
+#include "levels/LevelConst.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -59,7 +59,10 @@ void AnswerManagers::LimitDrag(float minX, float maxX, float minY, float maxY) {
   auto clampOne = [this](bool below, bool isX, float bound) {
     if (!below) return;
     Vector3 p = transform()->position();
-    if (isX) p.x = bound; else p.y = bound;
+    if (isX)
+      p.x = bound;
+    else
+      p.y = bound;
     p.z = 0.f;
     transform()->SetPosition(p);
   };

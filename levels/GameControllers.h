@@ -10,10 +10,10 @@
 //   [SECTION] Moving     DragObject, ScaleControl, Scale, GetSpeedMouseDrag
 //   [SECTION] Verdict    EffectCheck, ProcessCompleteLv, ResetGameState
 
+#include "engine/Collider2D.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
-#include "engine/Collider2D.h"
 #include "engine/Physics2D.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
@@ -21,10 +21,10 @@
 
 class GameControllers : public engine::Behaviour {
  public:
-  static constexpr int kPickLayerMask = -5;            // every layer but layer 2
-  static constexpr float kTapTravel = 10.f;            // pixels a tap may travel
-  static constexpr float kCompleteHold = 0.5f;         // added to every right verdict's hold
-  static constexpr float kPinchFactor = -0.01f;        // scale per pixel of finger distance
+  static constexpr int kPickLayerMask = -5;      // every layer but layer 2
+  static constexpr float kTapTravel = 10.f;      // pixels a tap may travel
+  static constexpr float kCompleteHold = 0.5f;   // added to every right verdict's hold
+  static constexpr float kPinchFactor = -0.01f;  // scale per pixel of finger distance
 
   static void DeclareFields(engine::FieldTable& f) {
     f.Ref("_effectTouch", &GameControllers::_effectTouch)

@@ -4,9 +4,9 @@
 
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
-#include "levels/LevelConst.h"
 #include "levels/AnswerManagers.h"
 #include "levels/GameControllers.h"
+#include "levels/LevelConst.h"
 #include "levels/LevelKit.h"
 #include "tween/Manager.h"
 
@@ -101,7 +101,8 @@ void LevelScript_3::Update() {
   }
 }
 
-void LevelScript_3::UpdateScale(engine::GameObject* objectSelected, engine::GameObject* object_Target, float minDistance) {
+void LevelScript_3::UpdateScale(engine::GameObject* objectSelected, engine::GameObject* object_Target,
+                                float minDistance) {
   if (objectSelected == nullptr || object_Target == nullptr || objectSelected == object_Target ||
       Vector2::Distance(WorldOf(*objectSelected), WorldOf(*object_Target)) > minDistance) {
     _valueScale = 0.f;
@@ -190,10 +191,10 @@ void LevelScript_8::MoveSun(bool alongX, float to) {
     p.z = 0.f;
     live->SetPosition(p);
   };
-  moves_.push_back(tween::Manager::Default()
-                       .To<float>(get, set, to, kMoveTime)
-                       .SetEase(tween::Ease::Linear)
-                       .SetTarget(t.key(), [t] { return t.alive(); }));
+  moves_.push_back(
+      tween::Manager::Default().To<float>(get, set, to, kMoveTime).SetEase(tween::Ease::Linear).SetTarget(t.key(), [t] {
+        return t.alive();
+      }));
 }
 
 void LevelScript_8::OnDestroy() {

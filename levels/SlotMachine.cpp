@@ -127,13 +127,16 @@ void SlotSpinBody::StartSpin(int targetId, float delay) {
   _targetSpinId = targetId;
   _velocityStep = VelocityStep::Idle;
   _spinning = _isSpeedUp = _allowFixDelta = true;
-  _timer.SetTimer(delay, [this] {
-    _velocityStep = VelocityStep::SpeedUpStart;
-    _accleTime = 0.f;
-    _velocityStart = 0.f;
-    _accleDuration = config.speedUpDuration;
-    if (onSpinStart) onSpinStart(*this);
-  }, "start");
+  _timer.SetTimer(
+      delay,
+      [this] {
+        _velocityStep = VelocityStep::SpeedUpStart;
+        _accleTime = 0.f;
+        _velocityStart = 0.f;
+        _accleDuration = config.speedUpDuration;
+        if (onSpinStart) onSpinStart(*this);
+      },
+      "start");
 }
 
 void SlotSpinBody::StopSpin(float delay, bool autoFix) {
@@ -141,12 +144,15 @@ void SlotSpinBody::StopSpin(float delay, bool autoFix) {
   _stopping = true;
   _isReadyEnd = false;
   if (autoFix) delay += CalcRunToTargetDeltaTime();
-  _timer.SetTimer(std::max(0.f, delay), [this] {
-    _velocityStep = VelocityStep::SpeedDownStart;
-    _accleTime = 0.f;
-    _velocityStart = _velocity;
-    _accleDuration = config.speedDownDuration;
-  }, "stop");
+  _timer.SetTimer(
+      std::max(0.f, delay),
+      [this] {
+        _velocityStep = VelocityStep::SpeedDownStart;
+        _accleTime = 0.f;
+        _velocityStart = _velocity;
+        _accleDuration = config.speedDownDuration;
+      },
+      "stop");
 }
 
 void SlotSpinBody::Update(float dt) {
@@ -155,10 +161,13 @@ void SlotSpinBody::Update(float dt) {
   AdvanceSettle(dt);
   if (_allowFixDelta && _spinning && !_isSpeedUp) {
     _allowFixDelta = false;
-    _timer.SetTimer(config.autoStopTime + config.stopInterval * static_cast<float>(index), [this] {
-      RunToTargetDeltaY();
-      StopSpin(0.f, false);
-    }, "autoStop");
+    _timer.SetTimer(
+        config.autoStopTime + config.stopInterval * static_cast<float>(index),
+        [this] {
+          RunToTargetDeltaY();
+          StopSpin(0.f, false);
+        },
+        "autoStop");
   }
   ApplyPosition();
 }
@@ -205,11 +214,14 @@ void SlotSpinBody::CheckFinishAction() {
   _isReadyEnd = true;
   if (onSpinReadyFinish) onSpinReadyFinish(*this);
   if (!config.eachBarStopSound.empty()) ::SAudioManager::PlaySound(config.eachBarStopSound);
-  _timer.SetTimer(d + kFinishAfterSettle, [this] {
-    ::SVibrationManager::ShortVibrate();
-    _spinning = _stopping = false;
-    if (onSpinFinish) onSpinFinish(*this);
-  }, "finish");
+  _timer.SetTimer(
+      d + kFinishAfterSettle,
+      [this] {
+        ::SVibrationManager::ShortVibrate();
+        _spinning = _stopping = false;
+        if (onSpinFinish) onSpinFinish(*this);
+      },
+      "finish");
 }
 
 void SlotSpinBody::AdvanceSettle(float dt) {
@@ -272,8 +284,8 @@ bool SlotMachineWorld::CanStart(int index, int targetId) const {
 
 void SlotMachineWorld::StartSpin(const std::vector<int>& targetIdList) {
   if (targetIdList.size() < _bodyList.size()) {
-    engine::Log::Warning("SlotMachineWorld::StartSpin: " + std::to_string(targetIdList.size()) +
-                         " targets for " + std::to_string(_bodyList.size()) + " reels; the spin is not started");
+    engine::Log::Warning("SlotMachineWorld::StartSpin: " + std::to_string(targetIdList.size()) + " targets for " +
+                         std::to_string(_bodyList.size()) + " reels; the spin is not started");
     return;
   }
   for (size_t i = 0; i < _bodyList.size(); ++i) {
@@ -353,18 +365,24 @@ void SlotMachineWorld::OnBodyStart(SlotSpinBody& body) {
 
 void SlotMachineWorld::OnBodyReady(SlotSpinBody&) {
   if (!std::all_of(_bodyList.begin(), _bodyList.end(), [](const auto& b) { return b->isReadyEnd(); })) return;
-  _timer.SetTimer(kAllStopDelay, [this] {
-    if (!_config.allBarStopSound.empty()) ::SAudioManager::PlaySound(_config.allBarStopSound);
-  }, "allBarStop");
+  _timer.SetTimer(
+      kAllStopDelay,
+      [this] {
+        if (!_config.allBarStopSound.empty()) ::SAudioManager::PlaySound(_config.allBarStopSound);
+      },
+      "allBarStop");
 }
 
 void SlotMachineWorld::OnBodyFinish(SlotSpinBody& body) {
   for (const auto& cb : std::vector(_onOneSpinBodyStop)) cb(body.index);
   if (!std::all_of(_bodyList.begin(), _bodyList.end(), [](const auto& b) { return b->isSpinFinish(); })) return;
-  _timer.SetTimer(kAllStopDelay, [this] {
-    _isPlaying = false;
-    for (const auto& cb : std::vector(_onSpinFinish)) cb();
-  }, "spinFinish");
+  _timer.SetTimer(
+      kAllStopDelay,
+      [this] {
+        _isPlaying = false;
+        for (const auto& cb : std::vector(_onSpinFinish)) cb();
+      },
+      "spinFinish");
 }
 
 // [SECTION] Component

@@ -163,7 +163,7 @@ class AdSdkPresenter : public Orvane::Presenter<AdSdkPresenter> {
   const Ad::Bean::AdData& data() const;
   void Store(int32_t& field, int32_t v);
   std::shared_ptr<sdk::ad::filter::IAdFilter> SharedFilter(const Bean::SdkAdConfigure& entry,
-                                                            const Bean::SdkFilterConfigure& config);
+                                                           const Bean::SdkFilterConfigure& config);
 
   Listener _listener;
   std::optional<SdkConfigure> _configure;

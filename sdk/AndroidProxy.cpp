@@ -68,11 +68,26 @@ std::optional<std::string> AndroidClass::Get(const char* key) const {
 
 AdAndroidCallbackImp::AdAndroidCallbackImp(std::string interfaceName, int32_t position)
     : HostProxy(std::move(interfaceName)), Position(position) {
-  Define("OnRewarded", [this](const HostArgs& a) { Arrive(a, AdType::AdReward, "--OnRewarded,"); return HostValue{}; });
-  Define("OnAdClosed", [this](const HostArgs& a) { Arrive(a, AdType::AdClose, "--OnAdClosed,"); return HostValue{}; });
-  Define("OnAdFail", [this](const HostArgs& a) { Arrive(a, AdType::AdFail, "--OnAdFail,"); return HostValue{}; });
-  Define("OnAdClick", [this](const HostArgs& a) { Arrive(a, AdType::AdClick, "--OnAdClick,"); return HostValue{}; });
-  Define("OnAdShow", [this](const HostArgs& a) { Arrive(a, AdType::AdShow, "--OnAdShow,"); return HostValue{}; });
+  Define("OnRewarded", [this](const HostArgs& a) {
+    Arrive(a, AdType::AdReward, "--OnRewarded,");
+    return HostValue{};
+  });
+  Define("OnAdClosed", [this](const HostArgs& a) {
+    Arrive(a, AdType::AdClose, "--OnAdClosed,");
+    return HostValue{};
+  });
+  Define("OnAdFail", [this](const HostArgs& a) {
+    Arrive(a, AdType::AdFail, "--OnAdFail,");
+    return HostValue{};
+  });
+  Define("OnAdClick", [this](const HostArgs& a) {
+    Arrive(a, AdType::AdClick, "--OnAdClick,");
+    return HostValue{};
+  });
+  Define("OnAdShow", [this](const HostArgs& a) {
+    Arrive(a, AdType::AdShow, "--OnAdShow,");
+    return HostValue{};
+  });
 }
 
 void AdAndroidCallbackImp::Arrive(const HostArgs& args, AdType type, const char* line) {
@@ -101,8 +116,7 @@ void AdAndroidCallbackImp::Deliver(AdType type) {
       FailAction = nullptr;
       break;
     case AdType::AdShow:
-    case AdType::AdClick:
-      break;
+    case AdType::AdClick: break;
   }
   if (run) run();
   Mgr::Instance().PostAdListener(Position, type);
@@ -223,7 +237,7 @@ bool AndroidProxy::ShowCached(const char* method, int32_t position, const ad::Ad
 }
 
 std::shared_ptr<AdAndroidCallbackImp> AndroidProxy::SetRewardCallbacks(int32_t position, Callback sdkCallback,
-                                                                      Callback sdkFailCallback) {
+                                                                       Callback sdkFailCallback) {
   auto callback = GetSdkAdCallback(position);
   callback->Action = std::move(sdkCallback);
   callback->FailAction = std::move(sdkFailCallback);

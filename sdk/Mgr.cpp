@@ -9,9 +9,9 @@
 #include "framework/Session.h"
 #include "framework/UtilPlatform.h"
 #include "sdk/AndroidProxy.h"
-#include "sdk/IosClass.h"
 #include "sdk/DefaultProxy.h"
 #include "sdk/EmptyProxy.h"
+#include "sdk/IosClass.h"
 #include "sdk/Sdk.h"
 
 namespace sdk::bridge {

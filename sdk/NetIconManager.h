@@ -34,7 +34,7 @@ struct NetIconOptions {
   // The engine's persistent data path; the cache lives in its "cache_img" folder.
   std::filesystem::path persistentDataPath;
   std::chrono::milliseconds timeout{30000};
-  std::string caPem;  // extra trust anchors in PEM; empty: the system's store
+  std::string caPem;               // extra trust anchors in PEM; empty: the system's store
   Net::MainThreadPost postToMain;  // empty: the SDK's main-thread dispatcher
 };
 

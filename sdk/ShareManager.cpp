@@ -53,22 +53,20 @@ void ShareManager::UpdateShareUi() {
   if (!button->visible() && _fissionSwitchOpen) sdk::SdkTrack::Track512Commit("s_share_icon");
   button->SetVisible(_fissionSwitchOpen);
   if (ui::TextField* label = _shareLabel.get()) {
-    label->SetText(Reward::RewardPresenter::Instance().ToString(RewardItemType::Cash, _withdrawBalance, true, true, -1));
+    label->SetText(
+        Reward::RewardPresenter::Instance().ToString(RewardItemType::Cash, _withdrawBalance, true, true, -1));
   }
 }
 
-void ShareManager::OnShareCallback(ShareType shareType, int32_t rewardType, double /*rewardVal*/,
-                                   int32_t /*animType*/, bool fissionSwitchOpen, bool /*crossSwitchOpen*/,
-                                   double withdrawBalance) {
+void ShareManager::OnShareCallback(ShareType shareType, int32_t rewardType, double /*rewardVal*/, int32_t /*animType*/,
+                                   bool fissionSwitchOpen, bool /*crossSwitchOpen*/, double withdrawBalance) {
   switch (shareType) {
     case ShareType::StateChage:
       _fissionSwitchOpen = fissionSwitchOpen;
       _withdrawBalance = withdrawBalance;
       UpdateShareUi();
       break;
-    case ShareType::IconAnim:
-      SetAnimPage("open");
-      break;
+    case ShareType::IconAnim: SetAnimPage("open"); break;
     case ShareType::RewardAnim:
       ShowFissionRewardEffect(_shareButton.get());
       // The SDK's reward type 3 asks for its share page again once the effect has played.
@@ -114,23 +112,26 @@ void ShareManager::ShowFissionRewardEffect(ui::Object* targetIcon) {
           holder->AddChild(icon);
           ui::Ref<ui::Component> h(holder);
           ui::Ref<ui::Object> iconRef(icon);
-          s.tweens().Move(holder, scatter.x, scatter.y, scatterTime).SetEase(tween::Ease::OutQuart).OnComplete([h, iconRef, target] {
-            if (!h.alive() || !ui::Stage::HasCurrent()) return;
-            ui::Tweens& tw = ui::Stage::Current().tweens();
-            tw.Move(h.get(), target.x, target.y, 0.8f).SetEase(tween::Ease::OutQuart).OnComplete([h, iconRef] {
-              if (!h.alive() || !ui::Stage::HasCurrent()) return;
-              if (auto* clip = dynamic_cast<ui::MovieClip*>(iconRef.get())) {
-                clip->SetPlaying(false);
-                clip->SetFrame(0);
-              }
-              ui::Tweens& t2 = ui::Stage::Current().tweens();
-              t2.Fade(h.get(), 0.f, 0.2f).SetEase(tween::Ease::Linear);
-              // The holder goes when the scale ends, 0.3 s after the fade began.
-              t2.Scale(h.get(), 2.f, 2.f, 0.3f).SetEase(tween::Ease::Linear).OnComplete([h] {
-                if (ui::Component* done = h.get()) done->Dispose();
+          s.tweens()
+              .Move(holder, scatter.x, scatter.y, scatterTime)
+              .SetEase(tween::Ease::OutQuart)
+              .OnComplete([h, iconRef, target] {
+                if (!h.alive() || !ui::Stage::HasCurrent()) return;
+                ui::Tweens& tw = ui::Stage::Current().tweens();
+                tw.Move(h.get(), target.x, target.y, 0.8f).SetEase(tween::Ease::OutQuart).OnComplete([h, iconRef] {
+                  if (!h.alive() || !ui::Stage::HasCurrent()) return;
+                  if (auto* clip = dynamic_cast<ui::MovieClip*>(iconRef.get())) {
+                    clip->SetPlaying(false);
+                    clip->SetFrame(0);
+                  }
+                  ui::Tweens& t2 = ui::Stage::Current().tweens();
+                  t2.Fade(h.get(), 0.f, 0.2f).SetEase(tween::Ease::Linear);
+                  // The holder goes when the scale ends, 0.3 s after the fade began.
+                  t2.Scale(h.get(), 2.f, 2.f, 0.3f).SetEase(tween::Ease::Linear).OnComplete([h] {
+                    if (ui::Component* done = h.get()) done->Dispose();
+                  });
+                });
               });
-            });
-          });
         });
   }
 }

@@ -44,7 +44,8 @@ ShareMgr::ShareMgr(Deps deps) : _deps(std::move(deps)) {
   if (!_deps.bridge) _deps.bridge = [] { return Mgr::Instance().getBridge(); };
   if (!_deps.allowGameFun) _deps.allowGameFun = [] { return SdkAb::AllowGameFun(); };
   if (!_deps.isAuditMode) _deps.isAuditMode = [] { return SdkAb::IsAuditMode(); };
-  if (!_deps.addEidListener) _deps.addEidListener = [](AbAction a) { Mgr::Instance().AddAbListener("eid", std::move(a)); };
+  if (!_deps.addEidListener)
+    _deps.addEidListener = [](AbAction a) { Mgr::Instance().AddAbListener("eid", std::move(a)); };
 }
 
 void ShareMgr::CheckInit() {
@@ -85,7 +86,8 @@ void ShareMgr::EnterShare(int32_t from) {
 void ShareMgr::setMainGameAndBaseWithdrawThreshold(int32_t mainGameID, double thresholdMoney, double money2Coin) {
   CheckInit();
   SdkLog::Line("Fission--setMainGameAndBaseWithdrawThreshold:", mainGameID, ",", thresholdMoney, ",", money2Coin);
-  nlohmann::ordered_json text = {{"mainGameID", mainGameID}, {"thresholdMoney", thresholdMoney}, {"money2Coin", money2Coin}};
+  nlohmann::ordered_json text = {
+      {"mainGameID", mainGameID}, {"thresholdMoney", thresholdMoney}, {"money2Coin", money2Coin}};
   bridge().SetKeyVal("setMainGameAndBaseWithdrawThreshold", text.dump());
 }
 

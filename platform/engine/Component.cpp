@@ -26,21 +26,16 @@ std::string DescribeCall(const Component& c, std::string_view call) {
   return s;
 }
 
-void LogCallFailure(const std::string& where, const char* what) {
-  Log::Exception(where + ": " + what);
-}
+void LogCallFailure(const std::string& where, const char* what) { Log::Exception(where + ": " + what); }
 }  // namespace detail
 
 // [SECTION] Component
 
-Transform* Component::transform() const {
-  return gameObject_ != nullptr ? &gameObject_->transform() : nullptr;
-}
+Transform* Component::transform() const { return gameObject_ != nullptr ? &gameObject_->transform() : nullptr; }
 
 const ComponentType& Component::type() const {
   if (type_ == nullptr) {
-    throw std::logic_error(
-        "a component was constructed directly; create components with GameObject::AddComponent");
+    throw std::logic_error("a component was constructed directly; create components with GameObject::AddComponent");
   }
   return *type_;
 }
@@ -68,20 +63,20 @@ bool Component::SetField(std::string_view field, const nlohmann::json& value) {
     return false;
   }
   if (f->kind != FieldKind::Value) {
-    Log::Error(FieldWhere(*this, field) + ": is a reference to " + f->typeName +
-               (f->kind == FieldKind::ReferenceList ? "; give it paths, value ignored" : "; give it a path, value ignored"));
+    Log::Error(
+        FieldWhere(*this, field) + ": is a reference to " + f->typeName +
+        (f->kind == FieldKind::ReferenceList ? "; give it paths, value ignored" : "; give it a path, value ignored"));
     return false;
   }
   if (!f->setJson) {
-    Log::Error(FieldWhere(*this, field) + ": " + f->typeName +
-               " cannot be read from authored data; value ignored");
+    Log::Error(FieldWhere(*this, field) + ": " + f->typeName + " cannot be read from authored data; value ignored");
     return false;
   }
   try {
     f->setJson(*this, value);
   } catch (const std::exception& e) {
-    Log::Error(FieldWhere(*this, field) + ": " + value.dump() + " is not of type " + f->typeName +
-               " (" + e.what() + "); keeping the current value");
+    Log::Error(FieldWhere(*this, field) + ": " + value.dump() + " is not of type " + f->typeName + " (" + e.what() +
+               "); keeping the current value");
     return false;
   }
   return true;
@@ -94,20 +89,18 @@ bool Component::SetFieldRef(std::string_view field, GameObject& root, std::strin
     return false;
   }
   if (f->kind != FieldKind::Reference) {
-    Log::Error(FieldWhere(*this, field) + ": is a value of " + f->typeName +
-               ", not a reference; reference ignored");
+    Log::Error(FieldWhere(*this, field) + ": is a value of " + f->typeName + ", not a reference; reference ignored");
     return false;
   }
   GameObject* go = path.empty() ? &root : root.FindChild(path);
   if (go == nullptr) {
-    Log::Error(FieldWhere(*this, field) + ": no object at \"" + std::string(path) +
-               "\" below \"" + root.path() + "\"; left empty");
+    Log::Error(FieldWhere(*this, field) + ": no object at \"" + std::string(path) + "\" below \"" + root.path() +
+               "\"; left empty");
     return false;
   }
   Object* target = f->pick(*go);
   if (target == nullptr || !f->setTarget(*this, target)) {
-    Log::Error(FieldWhere(*this, field) + ": \"" + go->path() + "\" has no " + f->typeName +
-               "; left empty");
+    Log::Error(FieldWhere(*this, field) + ": \"" + go->path() + "\" has no " + f->typeName + "; left empty");
     return false;
   }
   return true;
@@ -167,8 +160,8 @@ void Behaviour::Invoke(std::string_view name, float delay) {
                            " registers no method of that name (missing from DeclareMethods?)");
   }
   if (!m->call) {
-    throw std::logic_error("Invoke(\"" + std::string(name) + "\"): " + typeName() +
-                           "." + m->name + " takes an int argument; Invoke calls only methods without arguments");
+    throw std::logic_error("Invoke(\"" + std::string(name) + "\"): " + typeName() + "." + m->name +
+                           " takes an int argument; Invoke calls only methods without arguments");
   }
   if (destroyed()) return;
   Engine::Current().Schedule(this, Engine::CallKind::Invoke, m, {}, delay);
@@ -226,4 +219,3 @@ void Behaviour::RunStart() {
 }
 
 }  // namespace engine
-

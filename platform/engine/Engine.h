@@ -153,13 +153,12 @@ class Engine {
     CallKind kind = CallKind::Invoke;
     const MethodInfo* method = nullptr;
     std::function<void()> fn;
-    double due = 0.0;        // scaled time, or the request time for NextFrame
-    int64_t dueFrame = 0;    // NextFrame only
+    double due = 0.0;      // scaled time, or the request time for NextFrame
+    int64_t dueFrame = 0;  // NextFrame only
     uint64_t seq = 0;
     bool cancelled = false;
   };
-  void Schedule(Behaviour* owner, CallKind kind, const MethodInfo* method,
-                std::function<void()> fn, double delay);
+  void Schedule(Behaviour* owner, CallKind kind, const MethodInfo* method, std::function<void()> fn, double delay);
   void CancelCalls(Behaviour* owner, const std::string* methodName, bool waitsOnly);
   bool HasCall(const Behaviour* owner, const std::string* methodName) const;
   void RunScheduledCalls();

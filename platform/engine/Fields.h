@@ -87,11 +87,14 @@ void ReadJson(const nlohmann::json& j, E& e) {
   e = static_cast<E>(raw);
 }
 
+// The formatter misreads a requires-clause that holds a requires-expression.
+// clang-format off
 template <class T>
   requires(std::is_class_v<T> && requires(const nlohmann::json& j, T& t) { from_json(j, t); })
 void ReadJson(const nlohmann::json& j, T& t) {
   from_json(j, t);
 }
+// clang-format on
 
 // Calls `element` for each element of the array `j`; throws as nlohmann does for a list
 // when `j` is not an array.
@@ -182,9 +185,7 @@ class FieldTable {
     f.copy = [member](Component& dst, const Component& src) {
       static_cast<Owner&>(dst).*member = static_cast<const Owner&>(src).*member;
     };
-    f.target = [member](const Component& c) -> Object* {
-      return (static_cast<const Owner&>(c).*member).get();
-    };
+    f.target = [member](const Component& c) -> Object* { return (static_cast<const Owner&>(c).*member).get(); };
     f.setTarget = [member](Component& c, Object* target) {
       if (target == nullptr) {
         static_cast<Owner&>(c).*member = nullptr;
@@ -295,8 +296,10 @@ const ComponentType& TypeOf() {
     if constexpr (std::is_default_constructible_v<T>) {
       t.create = [] { return std::unique_ptr<Component>(new T()); };
     }
+    // clang-format off
     if constexpr (requires(FieldTable& f) { T::DeclareFields(f); }) T::DeclareFields(t.fields);
     if constexpr (requires(MethodTable& m) { T::DeclareMethods(m); }) T::DeclareMethods(t.methods);
+    // clang-format on
     return t;
   }();
   return type;

@@ -60,8 +60,8 @@ void ComponentRegistry::Add(Entry entry) {
   for (const Entry& e : Registry().entries) {
     if (e.name != entry.name) continue;
     if (e.type == entry.type) return;
-    throw std::logic_error("ComponentRegistry: \"" + entry.name + "\" is already registered for " +
-                           e.type->name + "; " + entry.type->name + " needs another name");
+    throw std::logic_error("ComponentRegistry: \"" + entry.name + "\" is already registered for " + e.type->name +
+                           "; " + entry.type->name + " needs another name");
   }
   Registry().entries.push_back(std::move(entry));
 }
@@ -124,8 +124,8 @@ struct Loader {
   }
 
   void BuildObject(const nlohmann::ordered_json& j, GameObject* go, const std::string& path) {
-    static const char* const kKeys[] = {"name", "active", "layer", "tag", "position",
-                                        "rotation", "scale", "components", "children"};
+    static const char* const kKeys[] = {"name",     "active", "layer",      "tag",     "position",
+                                        "rotation", "scale",  "components", "children"};
     for (const auto& [key, value] : j.items()) {
       bool known = false;
       for (const char* k : kKeys) known = known || key == k;
@@ -134,8 +134,10 @@ struct Loader {
     if (j.contains("layer")) {
       int layer = 0;
       if (Read(j["layer"], path, "layer", layer)) {
-        if (layer < 0 || layer > 31) Problem(path, "layer", std::to_string(layer) + " is outside 0 to 31");
-        else go->SetLayer(layer);
+        if (layer < 0 || layer > 31)
+          Problem(path, "layer", std::to_string(layer) + " is outside 0 to 31");
+        else
+          go->SetLayer(layer);
       }
     }
     if (j.contains("tag")) {
@@ -191,7 +193,8 @@ struct Loader {
       return;
     }
     for (const auto& [key, value] : j.items()) {
-      if (key != "type" && key != "enabled" && key != "fields") Problem(path, type + "." + key, "unknown component key");
+      if (key != "type" && key != "enabled" && key != "fields")
+        Problem(path, type + "." + key, "unknown component key");
     }
     Component* c = entry->add(*go);
     made.push_back({c, path, type});
@@ -338,8 +341,7 @@ GameObject* LevelTemplates::Build(const nlohmann::ordered_json& doc, std::string
   loader.Link();
   if (!loader.problems.empty()) {
     for (const std::string& p : loader.problems) Log::Error(p);
-    Log::Error(loader.file + ": " + std::to_string(loader.problems.size()) +
-               " problem(s); the template was not built");
+    Log::Error(loader.file + ": " + std::to_string(loader.problems.size()) + " problem(s); the template was not built");
     DestroyImmediate(root);
     return nullptr;
   }

@@ -68,8 +68,7 @@ class LevelTemplates {
   // file is missing or invalid.
   static GameObject* Instantiate(std::string_view resourcePath, GameObject* parent = nullptr);
   // Builds from a parsed document; `file` names it in messages.
-  static GameObject* Build(const nlohmann::ordered_json& doc, std::string_view file,
-                           GameObject* parent = nullptr);
+  static GameObject* Build(const nlohmann::ordered_json& doc, std::string_view file, GameObject* parent = nullptr);
   // The asset path a resource path maps to ("KorvelLevel/X" -> "levels/X").
   static std::string AssetPath(std::string_view resourcePath);
 };

@@ -66,14 +66,12 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path) cons
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path) const {
   std::filesystem::path found;
   switch (Locate(path, found)) {
-    case Lookup::Found:
-      return found;
+    case Lookup::Found: return found;
     case Lookup::Refused:
       Log::Error("Resources: refused asset path \"" + std::string(path) +
                  "\": it must be relative to the assets folder, without \"..\"");
       return std::nullopt;
-    case Lookup::Missing:
-      break;
+    case Lookup::Missing: break;
   }
   Log::Warning("Resources: no asset \"" + std::string(path) + "\" in " + options_.assets.string() +
                " (tried .json, .txt, .bytes and the exact name)");

@@ -10,9 +10,9 @@
 namespace engine {
 
 struct ResourcesOptions {
-  std::filesystem::path assets;            // the authored assets folder
-  std::filesystem::path persistentData;    // where saves live (see DataDir.h)
-  std::filesystem::path streamingAssets;   // empty: <assets>/StreamingAssets
+  std::filesystem::path assets;           // the authored assets folder
+  std::filesystem::path persistentData;   // where saves live (see DataDir.h)
+  std::filesystem::path streamingAssets;  // empty: <assets>/StreamingAssets
 };
 
 // Authored assets by path inside the assets folder, given without extension:

@@ -20,8 +20,7 @@ class Viewport {
   static constexpr float kDesignHeight = 1920.f;
 
   // A non-positive target size is taken as 1 x 1.
-  Viewport(int targetWidth, int targetHeight, float designWidth = kDesignWidth,
-           float designHeight = kDesignHeight);
+  Viewport(int targetWidth, int targetHeight, float designWidth = kDesignWidth, float designHeight = kDesignHeight);
 
   int targetWidth() const { return targetW_; }
   int targetHeight() const { return targetH_; }
@@ -48,8 +47,8 @@ class Viewport {
 
   // The window size that shows the design aspect at the largest scale that fits in an
   // area (a display's usable bounds), in whole pixels.
-  static void FitDesign(int areaWidth, int areaHeight, int& width, int& height,
-                        float designWidth = kDesignWidth, float designHeight = kDesignHeight);
+  static void FitDesign(int areaWidth, int areaHeight, int& width, int& height, float designWidth = kDesignWidth,
+                        float designHeight = kDesignHeight);
 
  private:
   int targetW_, targetH_;

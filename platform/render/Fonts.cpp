@@ -63,8 +63,7 @@ Fonts::Fonts(std::vector<std::filesystem::path> files) { Open(std::move(files));
 void Fonts::Open(std::vector<std::filesystem::path> files) {
   std::erase_if(files, [](const auto& f) { return !Exists(f); });
   if (files.empty()) {
-    engine::Log::Warning(
-        "render: no font file found (install fonts-dejavu-core); text is drawn as boxes");
+    engine::Log::Warning("render: no font file found (install fonts-dejavu-core); text is drawn as boxes");
     return;
   }
   // Counted by the font library: each Fonts starts it once and ends it once.
@@ -145,8 +144,9 @@ SDL_Surface* Fonts::RenderLine(std::string_view utf8, int pixelSize, bool bold, 
   int width = 0, height = 0;
   for (const Run& run : runs) {
     TTF_Font* f = Get(run.font, pixelSize, style);
-    SDL_Surface* s = f != nullptr ? TTF_RenderUTF8_Blended(f, ui::EncodeUtf8(run.text).c_str(), SDL_Color{255, 255, 255, 255})
-                                  : nullptr;
+    SDL_Surface* s = f != nullptr
+                         ? TTF_RenderUTF8_Blended(f, ui::EncodeUtf8(run.text).c_str(), SDL_Color{255, 255, 255, 255})
+                         : nullptr;
     if (s == nullptr) continue;
     parts.push_back(s);
     width += s->w;

@@ -139,14 +139,18 @@ void DrawWorld(const std::vector<engine::Scene*>& scenes, const Viewport& vp, Pa
     for (engine::GameObject* root : scene->RootObjects()) CollectRenderers(root, drawn);
   }
   std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& x, const Drawn& y) {
-    if (x.renderer->sortingLayerID != y.renderer->sortingLayerID) return x.renderer->sortingLayerID < y.renderer->sortingLayerID;
+    if (x.renderer->sortingLayerID != y.renderer->sortingLayerID)
+      return x.renderer->sortingLayerID < y.renderer->sortingLayerID;
     return x.renderer->sortingOrder < y.renderer->sortingOrder;
   });
   const Affine world = WorldToTarget(*cam, vp);
   for (const Drawn& d : drawn) {
-    if (const auto* sr = dynamic_cast<const engine::SpriteRenderer*>(d.renderer)) DrawSprite(*sr, world, p);
-    else if (const auto* tm = dynamic_cast<const engine::TextMesh*>(d.renderer)) DrawTextMesh(*tm, world, p);
-    else if (const auto* lr = dynamic_cast<const engine::LineRenderer*>(d.renderer)) DrawLine(*lr, world, p);
+    if (const auto* sr = dynamic_cast<const engine::SpriteRenderer*>(d.renderer))
+      DrawSprite(*sr, world, p);
+    else if (const auto* tm = dynamic_cast<const engine::TextMesh*>(d.renderer))
+      DrawTextMesh(*tm, world, p);
+    else if (const auto* lr = dynamic_cast<const engine::LineRenderer*>(d.renderer))
+      DrawLine(*lr, world, p);
   }
 }
 
@@ -171,11 +175,13 @@ void DrawElements(engine::GameObject* go, const Affine& canvasToTarget, Painter&
     if (auto* img = dynamic_cast<engine::Image*>(g)) {
       ui::Color fill = ToUi(img->color);
       if (!img->sprite.empty()) {
-        if (const engine::Sprite* s = engine::SpriteCatalogue::Current().Find(img->sprite)) fill = Mul(s->color, img->color);
+        if (const engine::Sprite* s = engine::SpriteCatalogue::Current().Find(img->sprite))
+          fill = Mul(s->color, img->color);
       }
       p.FillQuad(Corners(at, {-w / 2.f, -h / 2.f, w, h}), fill);
     } else if (auto* text = dynamic_cast<engine::Text*>(g)) {
-      CentredText(p, at * kFlipY, text->text, static_cast<float>(text->fontSize) * std::fabs(sc.y), ToUi(text->color), w / 2.f);
+      CentredText(p, at * kFlipY, text->text, static_cast<float>(text->fontSize) * std::fabs(sc.y), ToUi(text->color),
+                  w / 2.f);
     }
   }
   if (auto* field = go->GetComponent<engine::InputField>()) {

@@ -20,20 +20,11 @@ bool HandleEvent(host::InputRouter& router, const SDL_Event& ev) {
       if (ev.motion.which == SDL_TOUCH_MOUSEID) return false;
       router.MouseMove(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
       return true;
-    case SDL_MOUSEWHEEL:
-      router.Wheel({ev.wheel.preciseX, ev.wheel.preciseY});
-      return true;
-    case SDL_KEYDOWN:
-      router.KeyDown(KeyName(ev.key.keysym.sym), ev.key.repeat != 0);
-      return true;
-    case SDL_KEYUP:
-      router.KeyUp(KeyName(ev.key.keysym.sym));
-      return true;
-    case SDL_TEXTINPUT:
-      router.TypeText(ev.text.text);
-      return true;
-    default:
-      return false;
+    case SDL_MOUSEWHEEL: router.Wheel({ev.wheel.preciseX, ev.wheel.preciseY}); return true;
+    case SDL_KEYDOWN: router.KeyDown(KeyName(ev.key.keysym.sym), ev.key.repeat != 0); return true;
+    case SDL_KEYUP: router.KeyUp(KeyName(ev.key.keysym.sym)); return true;
+    case SDL_TEXTINPUT: router.TypeText(ev.text.text); return true;
+    default: return false;
   }
 }
 

@@ -57,7 +57,8 @@ Window::~Window() {
   canvas_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // The last part of SDL to go takes the rest with it (its connections to the desktop).
+  SDL_QuitSubSystem(
+      SDL_INIT_VIDEO);  // The last part of SDL to go takes the rest with it (its connections to the desktop).
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "host/Viewport.h"
 #include "render/Canvas.h"
 #include "render/Frame.h"
-#include "host/Viewport.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -162,7 +162,9 @@ struct EngineTweens {
 
 Manager& Manager::Default() {
   if (!engine::Engine::HasCurrent()) {
-    throw std::logic_error("tween::Manager::Default: no engine is alive (the default tweens belong to an engine::Engine)");
+    throw std::logic_error(
+        "tween::Manager::Default: no engine is alive (the default tweens belong to an "
+        "engine::Engine)");
   }
   return engine::Engine::Current().Extension<EngineTweens>().manager;
 }
@@ -200,8 +202,8 @@ H Manager::Register(std::unique_ptr<Node> node) {
 // [SECTION] Creating tweens
 
 template <class T>
-Tween Manager::To(Getter<std::type_identity_t<T>> get, Setter<std::type_identity_t<T>> set,
-                  T end, float duration) {
+Tween Manager::To(Getter<std::type_identity_t<T>> get, Setter<std::type_identity_t<T>> set, T end,
+                  float duration) {
   if (!get || !set) {
     throw std::logic_error("tween::Manager::To: empty getter or setter (a lambda not bound?)");
   }
@@ -222,8 +224,8 @@ Tween Manager::Empty(float duration) {
   return Register<Tween>(std::move(node));
 }
 
-Tween Manager::Path(Getter<Vec3> get, Setter<Vec3> set, std::vector<Vec3> waypoints,
-                    float duration, PathType type, int resolution) {
+Tween Manager::Path(Getter<Vec3> get, Setter<Vec3> set, std::vector<Vec3> waypoints, float duration,
+                    PathType type, int resolution) {
   if (!get || !set) {
     throw std::logic_error("tween::Manager::Path: empty getter or setter (a lambda not bound?)");
   }
@@ -286,8 +288,7 @@ bool Manager::CheckTarget(Node& n) {
 void Manager::Advance(Node& n, double& dt, bool silent) {
   // The common case first: a running tween in the middle of a loop, with no target check.
   if (n.started && !n.pendingLoop && !n.includeFrom && !n.killed && !n.complete &&
-      (!n.extras || !n.extras->alive) && dt >= 0.0 &&
-      dt < n.duration - n.position - kTimeEpsilon) {
+      (!n.extras || !n.extras->alive) && dt >= 0.0 && dt < n.duration - n.position - kTimeEpsilon) {
     Busy busy(n);
     double from = n.position;
     n.position += dt;
@@ -522,16 +523,17 @@ void Manager::UpdateManual(float dt) { StepRoots(UpdateType::Manual, dt, dt); }
 
 // [SECTION] Sequences: adding entries
 
-void Manager::AddToSequence(Node& seq, Node* child, double at, bool setsJoinPoint,
-                            Callback fn) {
+void Manager::AddToSequence(Node& seq, Node* child, double at, bool setsJoinPoint, Callback fn) {
   auto& s = static_cast<SequenceNode&>(seq);
   if (s.started) {
-    throw std::logic_error("tween: adding to a sequence that has already started "
-                           "(fill a sequence before its first update)");
+    throw std::logic_error(
+        "tween: adding to a sequence that has already started "
+        "(fill a sequence before its first update)");
   }
   if (s.parent) {
-    throw std::logic_error("tween: adding to a sequence that is already nested in another "
-                           "(fill it before nesting it)");
+    throw std::logic_error(
+        "tween: adding to a sequence that is already nested in another "
+        "(fill it before nesting it)");
   }
   SequenceNode::Entry entry;
   entry.at = at;
@@ -542,8 +544,9 @@ void Manager::AddToSequence(Node& seq, Node* child, double at, bool setsJoinPoin
       throw std::logic_error("tween: the tween is already inside a sequence");
     }
     if (child->started) {
-      throw std::logic_error("tween: the tween has already started (add tweens to a "
-                             "sequence right after creating them)");
+      throw std::logic_error(
+          "tween: the tween has already started (add tweens to a "
+          "sequence right after creating them)");
     }
     if (child->loops < 0) {
       engine::Log::Warning("tween: a tween looping for ever inside a sequence plays once");
@@ -630,7 +633,8 @@ void Manager::SetDefaultEase(Ease ease) {
 }
 
 void Manager::SetCapacity(int tweens, int sequences) {
-  size_t total = static_cast<size_t>(std::max(0, tweens)) + static_cast<size_t>(std::max(0, sequences));
+  size_t total =
+      static_cast<size_t>(std::max(0, tweens)) + static_cast<size_t>(std::max(0, sequences));
   slots_.reserve(total + 1);
   roots_.reserve(total);
   free_.reserve(total);

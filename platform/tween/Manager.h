@@ -131,12 +131,12 @@ class Manager {
                      Callback fn);
   void ManualAdvance(detail::Node& node, double dt);
 
-  std::vector<Slot> slots_;     // slot 0 stays empty so a zero index is null
-  std::vector<uint32_t> free_;  // released slot indices
+  std::vector<Slot> slots_;           // slot 0 stays empty so a zero index is null
+  std::vector<uint32_t> free_;        // released slot indices
   std::vector<detail::Node*> roots_;  // top-level tweens in creation order
-  std::vector<uint32_t> dead_;   // killed roots whose memory waits for the step to end
+  std::vector<uint32_t> dead_;        // killed roots whose memory waits for the step to end
   bool rootsDirty_ = false;
-  int depth_ = 0;                // > 0 while tweens are being stepped or callbacks run
+  int depth_ = 0;  // > 0 while tweens are being stepped or callbacks run
   bool updating_ = false;
   Ease defaultEase_ = Ease::OutQuad;
   std::mt19937 rng_{5489u};

@@ -120,12 +120,10 @@ bool EventListener::Call(std::any data) {
   return Run(pending, ctx);
 }
 
-bool EventListener::BubbleCall(std::any data) {
-  return Dispatch(owner_, type_, std::move(data), nullptr, true);
-}
+bool EventListener::BubbleCall(std::any data) { return Dispatch(owner_, type_, std::move(data), nullptr, true); }
 
-bool EventListener::Dispatch(Object* target, std::string_view type, std::any data, const InputEvent* input,
-                             bool bubble, std::vector<Ref<Object>>* captures) {
+bool EventListener::Dispatch(Object* target, std::string_view type, std::any data, const InputEvent* input, bool bubble,
+                             std::vector<Ref<Object>>* captures) {
   if (target == nullptr) return false;
   std::vector<Pending> pending;
   for (Object* o = target; o != nullptr; o = o->host()) {

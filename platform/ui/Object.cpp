@@ -230,7 +230,8 @@ Object* Object::HitTest(Vec2 local) { return HitTestLocal(local) ? this : nullpt
 
 void Object::AddRelation(Object* target, RelationType type) {
   if (target == nullptr) throw std::logic_error("ui::Object::AddRelation on '" + name_ + "': target is null");
-  if (target == this) throw std::logic_error("ui::Object::AddRelation on '" + name_ + "': an object cannot relate to itself");
+  if (target == this)
+    throw std::logic_error("ui::Object::AddRelation on '" + name_ + "': an object cannot relate to itself");
   Ref<Object> t(target);
   for (const auto& r : relations_) {
     if (r.target == t && r.type == type) return;
@@ -245,7 +246,8 @@ void Object::AddRelation(Object* target, RelationType type) {
 void Object::RemoveRelation(Object* target, RelationType type) {
   Ref<Object> t(target);
   std::erase_if(relations_, [&](const RelationItem& r) { return r.target == t && r.type == type; });
-  const bool still = std::any_of(relations_.begin(), relations_.end(), [&](const RelationItem& r) { return r.target == t; });
+  const bool still =
+      std::any_of(relations_.begin(), relations_.end(), [&](const RelationItem& r) { return r.target == t; });
   if (!still && target != nullptr) std::erase(target->dependents_, Ref<Object>(this));
 }
 

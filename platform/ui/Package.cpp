@@ -241,25 +241,17 @@ const std::pair<const char*, TransitionProperty> kProperties[] = {{"xy", Transit
                                                                   {"rotation", TransitionProperty::Rotation},
                                                                   {"visible", TransitionProperty::Visible}};
 // Kinds of component items (the class made for them).
-const std::pair<const char*, ObjectKind> kComponentKinds[] = {{"component", ObjectKind::Component},
-                                                              {"button", ObjectKind::Button},
-                                                              {"label", ObjectKind::Label},
-                                                              {"progressBar", ObjectKind::ProgressBar},
-                                                              {"slider", ObjectKind::Slider},
-                                                              {"comboBox", ObjectKind::ComboBox}};
+const std::pair<const char*, ObjectKind> kComponentKinds[] = {
+    {"component", ObjectKind::Component},     {"button", ObjectKind::Button}, {"label", ObjectKind::Label},
+    {"progressBar", ObjectKind::ProgressBar}, {"slider", ObjectKind::Slider}, {"comboBox", ObjectKind::ComboBox}};
 // Kinds of children.
-const std::pair<const char*, ObjectKind> kChildKinds[] = {{"text", ObjectKind::TextField},
-                                                          {"richText", ObjectKind::RichTextField},
-                                                          {"input", ObjectKind::TextInput},
-                                                          {"image", ObjectKind::Image},
-                                                          {"graph", ObjectKind::Graph},
-                                                          {"loader", ObjectKind::Loader},
-                                                          {"loader3D", ObjectKind::Loader3D},
-                                                          {"group", ObjectKind::Group},
-                                                          {"movieClip", ObjectKind::MovieClip},
-                                                          {"component", ObjectKind::Component},
-                                                          {"list", ObjectKind::List},
-                                                          {"tree", ObjectKind::Tree}};
+const std::pair<const char*, ObjectKind> kChildKinds[] = {
+    {"text", ObjectKind::TextField},      {"richText", ObjectKind::RichTextField},
+    {"input", ObjectKind::TextInput},     {"image", ObjectKind::Image},
+    {"graph", ObjectKind::Graph},         {"loader", ObjectKind::Loader},
+    {"loader3D", ObjectKind::Loader3D},   {"group", ObjectKind::Group},
+    {"movieClip", ObjectKind::MovieClip}, {"component", ObjectKind::Component},
+    {"list", ObjectKind::List},           {"tree", ObjectKind::Tree}};
 
 size_t TransitionValueCount(TransitionProperty p) {
   switch (p) {
@@ -331,7 +323,8 @@ void PackageBuilder::ValidateKindProps(const Json& j, ObjectKind kind, const Whe
       if (items && values && values->size() != items->size()) w.Fail("values", "must have one value per item");
       if (auto sel = OptInt(j, "selected", w)) {
         const int n = items ? static_cast<int>(items->size()) : 0;
-        if (*sel < -1 || *sel >= n) w.Fail("selected", "is " + std::to_string(*sel) + ", outside -1.." + std::to_string(n - 1));
+        if (*sel < -1 || *sel >= n)
+          w.Fail("selected", "is " + std::to_string(*sel) + ", outside -1.." + std::to_string(n - 1));
       }
       break;
     }
@@ -363,7 +356,8 @@ void PackageBuilder::ValidateChild(const Package& pkg, const Json& c, const Json
 
   auto findSibling = [&](const std::string& name) -> const Json* {
     for (const auto& s : siblings) {
-      if (s.is_object() && s.contains("name") && s["name"].is_string() && s["name"].get<std::string>() == name) return &s;
+      if (s.is_object() && s.contains("name") && s["name"].is_string() && s["name"].get<std::string>() == name)
+        return &s;
     }
     return nullptr;
   };
@@ -422,7 +416,8 @@ void PackageBuilder::ValidateChild(const Package& pkg, const Json& c, const Json
         OptString(c, "prompt", w), OptInt(c, "maxLength", w), OptInt(c, "keyboardType", w), OptBool(c, "password", w);
         if (auto re = OptString(c, "restrict", w); re && !re->empty()) {
           std::string error;
-          if (!Pattern::Compile(*re, &error)) w.Fail("restrict", "is \"" + *re + "\", not a regular expression (" + error + ")");
+          if (!Pattern::Compile(*re, &error))
+            w.Fail("restrict", "is \"" + *re + "\", not a regular expression (" + error + ")");
         }
       }
       break;
@@ -432,7 +427,8 @@ void PackageBuilder::ValidateChild(const Package& pkg, const Json& c, const Json
       if (!u.ok) w.Fail("src", "is \"" + src + "\", not an image name or ui://package/item address");
       if (u.package == pkg.name()) {
         const PackageItem* it = pkg.GetItem(u.item);
-        if (it == nullptr || it->type != PackageItemType::Image) w.Fail("src", "names \"" + src + "\", which is not an image of this package");
+        if (it == nullptr || it->type != PackageItemType::Image)
+          w.Fail("src", "names \"" + src + "\", which is not an image of this package");
       }
       OptColor(c, "color", w), OptEnum(c, "flip", w, kFlips), OptFloat(c, "fillAmount", w);
       break;
@@ -452,7 +448,8 @@ void PackageBuilder::ValidateChild(const Package& pkg, const Json& c, const Json
       if (!u.ok) w.Fail("src", "is \"" + src + "\", not a movie clip name or ui://package/item address");
       if (u.package == pkg.name()) {
         const PackageItem* it = pkg.GetItem(u.item);
-        if (it == nullptr || it->type != PackageItemType::MovieClip) w.Fail("src", "names \"" + src + "\", which is not a movie clip of this package");
+        if (it == nullptr || it->type != PackageItemType::MovieClip)
+          w.Fail("src", "names \"" + src + "\", which is not a movie clip of this package");
       }
       OptBool(c, "playing", w), OptInt(c, "frame", w);
       break;
@@ -521,8 +518,9 @@ void PackageBuilder::ValidateComponent(const Package& pkg, PackageItem& item, co
       auto pages = OptStrings(ct, "pages", w);
       if (!pages) w.Fail("controllers." + name + ".pages", "is missing");
       if (const Json* sel = Find(ct, "selected")) {
-        const bool ok = (sel->is_string() && std::find(pages->begin(), pages->end(), sel->get<std::string>()) != pages->end()) ||
-                        (sel->is_number_integer() && sel->get<int>() >= 0 && sel->get<int>() < static_cast<int>(pages->size()));
+        const bool ok =
+            (sel->is_string() && std::find(pages->begin(), pages->end(), sel->get<std::string>()) != pages->end()) ||
+            (sel->is_number_integer() && sel->get<int>() >= 0 && sel->get<int>() < static_cast<int>(pages->size()));
         if (!ok) w.Fail("controllers." + name + ".selected", "is not one of its pages");
       }
     }
@@ -561,7 +559,8 @@ void PackageBuilder::ValidateComponent(const Package& pkg, PackageItem& item, co
           }
           if (!v->is_array() || v->size() != TransitionValueCount(prop) ||
               !std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_number() || e.is_boolean(); })) {
-            w.Fail(field + "." + key, "must be an array of " + std::to_string(TransitionValueCount(prop)) + " number(s)");
+            w.Fail(field + "." + key,
+                   "must be an array of " + std::to_string(TransitionValueCount(prop)) + " number(s)");
           }
         }
         if (auto ease = OptString(it, "ease", w); ease && !IsKnownEase(*ease)) {
@@ -592,7 +591,7 @@ std::vector<std::string> PackageBuilder::LocalRefs(const Package& pkg, const Jso
 void PackageBuilder::CheckCycles(const Package& pkg) {
   std::map<std::string, int> state;  // 1 visiting, 2 done
   std::function<void(const PackageItem&, std::vector<std::string>&)> visit = [&](const PackageItem& item,
-                                                                              std::vector<std::string>& path) {
+                                                                                 std::vector<std::string>& path) {
     state[item.name] = 1;
     path.push_back(item.name);
     for (const auto& ref : LocalRefs(pkg, item.def)) {
@@ -601,7 +600,8 @@ void PackageBuilder::CheckCycles(const Package& pkg) {
       if (state[ref] == 1) {
         std::string chain;
         for (const auto& p : path) chain += p + " -> ";
-        throw PackageError(pkg.file() + ": component '" + item.name + "': field \"children\" makes a cycle: " + chain + ref);
+        throw PackageError(pkg.file() + ": component '" + item.name + "': field \"children\" makes a cycle: " + chain +
+                           ref);
       }
       if (state[ref] == 0) visit(*next, path);
     }
@@ -805,7 +805,8 @@ Object* PackageBuilder::BuildChild(const Package& pkg, const Json& c, int depth,
       auto* img = Create<Image>();
       ParsedURL u = Resolve(c["src"].get<std::string>(), pkg.name());
       img->SetSrc(Package::MakeURL(u.package, u.item));
-      if (const PackageItem* it = Package::GetItemByURL(img->src()); it != nullptr && it->type == PackageItemType::Image) {
+      if (const PackageItem* it = Package::GetItemByURL(img->src());
+          it != nullptr && it->type == PackageItemType::Image) {
         img->SetSize(it->size.x, it->size.y);
         img->SetColor(it->color);
         img->SetResource(it->url, it);
@@ -953,7 +954,8 @@ Component* PackageBuilder::BuildComponent(const PackageItem& item, const Package
     comp->SetName(item.name);
     comp->SetSize(item.size.x, item.size.y);
     comp->SetInitSize(item.size);
-    if (auto p = OptVec2(def, "pivot", kBuilt)) comp->SetPivot(p->x, p->y, OptBool(def, "anchor", kBuilt).value_or(false));
+    if (auto p = OptVec2(def, "pivot", kBuilt))
+      comp->SetPivot(p->x, p->y, OptBool(def, "anchor", kBuilt).value_or(false));
 
     if (auto it = def.find("controllers"); it != def.end()) {
       for (const auto& ct : *it) {
@@ -982,7 +984,8 @@ Component* PackageBuilder::BuildComponent(const PackageItem& item, const Package
         Object* o = built[i];
         if (auto g = c.find("group"); g != c.end()) o->SetGroup(comp->GetChild<Group>(g->get<std::string>()));
         if (auto gear = c.find("gear"); gear != c.end()) {
-          o->SetDisplayPages((*gear)["controller"].get<std::string>(), (*gear)["pages"].get<std::vector<std::string>>());
+          o->SetDisplayPages((*gear)["controller"].get<std::string>(),
+                             (*gear)["pages"].get<std::vector<std::string>>());
         }
         if (auto rels = c.find("relations"); rels != c.end()) {
           for (const auto& r : *rels) {
@@ -1015,7 +1018,8 @@ Component* PackageBuilder::BuildComponent(const PackageItem& item, const Package
             ti.duration = e.value("duration", 0.f);
             ti.ease = e.value("ease", std::string("OutQuad"));
             auto read = [](const Json& arr, float out[2]) {
-              for (size_t k = 0; k < arr.size() && k < 2; ++k) out[k] = arr[k].is_boolean() ? (arr[k].get<bool>() ? 1.f : 0.f) : arr[k].get<float>();
+              for (size_t k = 0; k < arr.size() && k < 2; ++k)
+                out[k] = arr[k].is_boolean() ? (arr[k].get<bool>() ? 1.f : 0.f) : arr[k].get<float>();
             };
             if (auto f = e.find("from"); f != e.end()) {
               ti.hasFrom = true;
@@ -1173,7 +1177,8 @@ Object* Package::CreateObjectFromURL(std::string_view url, const Factory& userCl
 
 void Package::SetExtension(std::string_view url, Factory factory) {
   if (!ParseURL(url).ok) {
-    throw std::logic_error("ui::Package::SetExtension: \"" + std::string(url) + "\" is not a ui://package/item address");
+    throw std::logic_error("ui::Package::SetExtension: \"" + std::string(url) +
+                           "\" is not a ui://package/item address");
   }
   if (!factory) throw std::logic_error("ui::Package::SetExtension(" + std::string(url) + "): empty factory");
   Reg("SetExtension").extensions[std::string(url)] = std::move(factory);

@@ -41,13 +41,13 @@ struct PackageItem {
   std::string name;
   std::string url;  // ui://package/name
   const Package* owner = nullptr;
-  Vec2 size;                 // images, movie clips, components
-  Color color = Color::White();  // images
-  int frames = 1;            // movie clips
-  float interval = 0.1f;     // movie clips
-  std::string file;          // sounds: the sound file, relative to the assets folder
+  Vec2 size;                                // images, movie clips, components
+  Color color = Color::White();             // images
+  int frames = 1;                           // movie clips
+  float interval = 0.1f;                    // movie clips
+  std::string file;                         // sounds: the sound file, relative to the assets folder
   ObjectKind kind = ObjectKind::Component;  // components: the class made for it
-  nlohmann::ordered_json def;  // components: the validated definition
+  nlohmann::ordered_json def;               // components: the validated definition
 };
 
 // [SECTION] Package

@@ -82,7 +82,8 @@ Stage::~Stage() {
 
 Stage& Stage::Current() {
   Stage* s = CurrentStage();
-  if (s == nullptr) throw std::logic_error("ui::Stage::Current: no stage is alive (create a ui::Stage before UI objects)");
+  if (s == nullptr)
+    throw std::logic_error("ui::Stage::Current: no stage is alive (create a ui::Stage before UI objects)");
   return *s;
 }
 

@@ -325,7 +325,8 @@ void RichTextField::Parse() {
     }
     std::string_view tag(src.data() + lt + 1, gt - lt - 1);
     std::string lower;
-    for (char c : tag.substr(0, std::min<size_t>(tag.size(), 5))) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : tag.substr(0, std::min<size_t>(tag.size(), 5)))
+      lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     if (lower.rfind("a ", 0) == 0 || lower == "a") {
       inLink = true;
       link = Span{plain.size(), plain.size(), Attribute(tag, "href")};

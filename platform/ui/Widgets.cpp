@@ -314,8 +314,8 @@ void Button::SetSelected(bool s) {
 void Button::ApplyState() {
   Controller* c = GetController("button");
   if (c == nullptr) return;
-  const char* page = down_ ? (selected_ && c->HasPage("selectedDown") ? "selectedDown" : "down")
-                           : (selected_ ? "selected" : "up");
+  const char* page =
+      down_ ? (selected_ && c->HasPage("selectedDown") ? "selectedDown" : "down") : (selected_ ? "selected" : "up");
   if (!c->HasPage(page) && selected_) page = "down";
   if (c->HasPage(page)) c->SetSelectedIndex(c->GetPageIndex(page));
 }
@@ -506,7 +506,7 @@ void ComboBox::Refresh() {
   SetText(selected_ >= 0 ? items_[static_cast<size_t>(selected_)] : std::string());
   if (Object* icon = GetChild("icon")) {
     icon->SetIcon(selected_ >= 0 && selected_ < static_cast<int>(icons_.size()) ? icons_[static_cast<size_t>(selected_)]
-                                                                                 : std::string());
+                                                                                : std::string());
   }
 }
 

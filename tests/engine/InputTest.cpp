@@ -153,16 +153,16 @@ TEST(InputScript, ParsesEveryActionAndSkipsBadLinesWithTheirNumbers) {
       "\n"
       "0.50 down 540 960\n"
       "0.60 move 600 960   # trailing comment\n"
-      "0.60 jump 1 2\n"              // line 5: unknown action
+      "0.60 jump 1 2\n"  // line 5: unknown action
       "0.70 up 600 960\n"
-      "0.80 down 540\n"             // line 7: missing y
-      "0.40 key Space\n"            // line 8: goes back in time
+      "0.80 down 540\n"   // line 7: missing y
+      "0.40 key Space\n"  // line 8: goes back in time
       "1.00 key Escape\n"
-      "abc down 1 1\n"              // line 10: no time
+      "abc down 1 1\n"  // line 10: no time
       "1.5 touch began 2 10 20\n"
       "1.6 touch pressed 2 10 20\n"  // line 12: bad phase
       "2.0 accel 0 0 -1\n"
-      "2.0 accel 0 nan -1\n"         // line 14: not finite
+      "2.0 accel 0 nan -1\n"  // line 14: not finite
       "2.5 orientation Portrait\n"
       "2.5 wheel 0 -3\n"
       "3 keydown LeftShift\r\n"

@@ -146,8 +146,7 @@ TEST_F(Instantiating, CopiesWakeAfterTheWholeTreeIsBuilt) {
   kid->AddComponent<bt_test::Probe>();
   Take();
   engine::Instantiate(*tpl);
-  EXPECT_THAT(Take(), ElementsAre("Tpl(Clone).Awake", "Tpl(Clone).OnEnable", "Kid.Awake",
-                                  "Kid.OnEnable"));
+  EXPECT_THAT(Take(), ElementsAre("Tpl(Clone).Awake", "Tpl(Clone).OnEnable", "Kid.Awake", "Kid.OnEnable"));
 }
 
 TEST_F(Instantiating, FieldsSetByNameFromAuthoredData) {

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/EngineFixture.h"
 #include "engine/Collider2D.h"
 #include "engine/LegacyUi.h"
 #include "engine/LevelTemplate.h"
@@ -12,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "support/EngineFixture.h"
 
 namespace {
 

@@ -73,8 +73,8 @@ TEST_F(ResourcesTest, MalformedJsonIsLoggedWithFileAndParserMessage) {
 
 TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {
   Resources res = Make();
-  for (const std::string& path : {std::string("../secret"), std::string("config/../../secret"), (dir_ / "secret").string(), std::string(),
-                           std::string("notes\0/../../secret", 19)}) {
+  for (const std::string& path : {std::string("../secret"), std::string("config/../../secret"),
+                                  (dir_ / "secret").string(), std::string(), std::string("notes\0/../../secret", 19)}) {
     LogCapture log;
     EXPECT_FALSE(res.LoadText(path)) << path;
     EXPECT_TRUE(log.Contains(LogLevel::Error, "refused")) << path;

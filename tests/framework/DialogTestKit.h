@@ -98,7 +98,9 @@ class Recording : public Base {
   }
   void InitTouchListener() override {
     Rec("InitTouchListener");
-    if (hooks->res == "Panel") this->AddButtonClick("okButton", [this] { ++okClicks; }, hooks->clickInterval);
+    if (hooks->res == "Panel")
+      this->AddButtonClick(
+          "okButton", [this] { ++okClicks; }, hooks->clickInterval);
   }
   void OnClose() override { Rec("OnClose"); }
   void DoHideAnimation() override {

@@ -100,8 +100,10 @@ TEST_F(ManagerTest, CloseAllClosesEachDialogOnceAndEventsCarryTheClass) {
   m.CloseAllDialog();  // none: nothing happens
   std::vector<std::string> events;
   int owner = 0;
-  SDialogManager::listener().OnDialogOpen(&owner, [&](std::type_index t) { events.push_back("open " + Orvane::DialogTypeName(t)); });
-  SDialogManager::listener().OnDialogClose(&owner, [&](std::type_index t) { events.push_back("close " + Orvane::DialogTypeName(t)); });
+  SDialogManager::listener().OnDialogOpen(
+      &owner, [&](std::type_index t) { events.push_back("open " + Orvane::DialogTypeName(t)); });
+  SDialogManager::listener().OnDialogClose(
+      &owner, [&](std::type_index t) { events.push_back("close " + Orvane::DialogTypeName(t)); });
   int runningChanges = 0;
   SPlayer::listener().OnRunningChange(&owner, [&] { ++runningChanges; });
 

@@ -59,10 +59,11 @@ TEST_F(DialogTest, OpenAndCloseRunTheirStepsInOrder) {
   a->onClose().Add(ui::EventListener::Callback([] { dialogkit::Calls().push_back("onClose listener"); }));
   a->Close();
   auto calls = TakeCalls();
-  EXPECT_EQ(calls, (Strings{"DialogA.OnClose", "onClose listener", "DialogA.DoHideAnimation", "DialogA.RemoveModalLayer"}));
+  EXPECT_EQ(calls,
+            (Strings{"DialogA.OnClose", "onClose listener", "DialogA.DoHideAnimation", "DialogA.RemoveModalLayer"}));
   EXPECT_FALSE(DialogA::isShowing());
   EXPECT_FALSE(SPlayer::isRunning());  // DialogB is still up
-  DialogB::OpenDialog();                // already open: the same dialog, nothing runs
+  DialogB::OpenDialog();               // already open: the same dialog, nothing runs
   EXPECT_TRUE(TakeCalls().empty());
   SDialogManager::instance().CloseDialog<DialogB>();
   EXPECT_TRUE(SPlayer::isRunning());  // at once, while the hide animations play

@@ -49,9 +49,9 @@ TEST(SPlayer, StartUpRunsThreePassesInPriorityOrder) {
   p.Start();
   EXPECT_EQ(&early, &Low2::Instance());
   EXPECT_EQ(SPlayer::presenters().size(), 4u);
-  EXPECT_EQ(p.Take(), (std::vector<std::string>{"P2.OnAwake", "P4.OnAwake", "P3.OnAwake", "P1.OnAwake",
-                                                 "P2.OnInit", "P4.OnInit", "P3.OnInit", "P1.OnInit",
-                                                 "P2.OnEnter", "P4.OnEnter", "P3.OnEnter", "P1.OnEnter"}));
+  EXPECT_EQ(p.Take(), (std::vector<std::string>{"P2.OnAwake", "P4.OnAwake", "P3.OnAwake", "P1.OnAwake", "P2.OnInit",
+                                                "P4.OnInit", "P3.OnInit", "P1.OnInit", "P2.OnEnter", "P4.OnEnter",
+                                                "P3.OnEnter", "P1.OnEnter"}));
   EXPECT_TRUE(SPlayer::instance().isInitAllPresenter());
   SPlayer::instance().CheckInit();  // again: nothing
   EXPECT_TRUE(p.Take().empty());
@@ -121,9 +121,8 @@ TEST(SPlayer, GameInitFinishAndListenerRemoval) {
   int owner = 0;
   int late = 0, early = 0, presenterEvents = 0;
   SPlayer::listener().OnGameInitFinish(&owner, [&] { ++early; });
-  Ad::Instance().listener.Add(&owner, Ad::EventType::Changed, Orvane::SEventDispatch<Ad::EventType>::Callback([&] {
-                                ++presenterEvents;
-                              }));
+  Ad::Instance().listener.Add(&owner, Ad::EventType::Changed,
+                              Orvane::SEventDispatch<Ad::EventType>::Callback([&] { ++presenterEvents; }));
   SPlayer::instance().OnGameInitFinish();
   SPlayer::listener().OnGameInitFinish(&owner, [&] { ++late; });
   EXPECT_EQ(early, 1);
@@ -157,7 +156,7 @@ TEST(SPlayer, NetworkTimeReachesCurTimeAndPresenters) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "P1.OnNewDay"), 1);
 }
 
-  struct PauseData {
+struct PauseData {
   static constexpr const char* kStoreName = "PauseData";
   int v = 0;
   static void DeclareFields(Orvane::RecordFields<PauseData>& f) { f.Field("v", &PauseData::v); }

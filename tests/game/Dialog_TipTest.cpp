@@ -117,7 +117,7 @@ TEST_F(HintDialogTest, TheHintFollowsTheLanguageWhileOpenAndNotAfterClosing) {
   Orvane::LanguageMgr::SetCurLanguageKey("fr");
   EXPECT_EQ(d->textTip->text(), "C'est la longue orange");
   CloseAndWait(d);
-  game.Frames(2);  // freed
+  game.Frames(2);                                // freed
   Orvane::LanguageMgr::SetCurLanguageKey("en");  // reaches no dialog (the sanitizer would tell)
   EXPECT_EQ(Game().TipCnt(), 0);
 }

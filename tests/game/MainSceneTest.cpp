@@ -5,11 +5,11 @@
 
 #include "economy/CalcPresenter.h"
 #include "economy/RewardPresenter.h"
-#include "framework/Session.h"
-#include "game/CoreDataPresenter.h"
 #include "engine/Log.h"
 #include "framework/SDialogManager.h"
+#include "framework/Session.h"
 #include "game/BigTips.h"
+#include "game/CoreDataPresenter.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"

@@ -96,10 +96,9 @@ TEST(Startup, RunsOnTheStubBridgeAndKeepsRecordsAcrossARestart) {
   RunSession(db, 2, kStartMs + 108000 * 1000);
   // Every presenter got its three passes in priority order, then the time away and the new
   // day with the first network time.
-  EXPECT_EQ(PresenterCalls(),
-            (std::vector<std::string>{"bridge.OnAwake", "P7.OnAwake", "bridge.OnInit", "P7.OnInit", "bridge.OnEnter",
-                                      "P7.OnEnter", "P7.OnOfflineTimeTick(107986)", "P7.OnNewDay", "P7.OnSecondTick",
-                                      "P7.OnSecondTick"}));
+  EXPECT_EQ(PresenterCalls(), (std::vector<std::string>{"bridge.OnAwake", "P7.OnAwake", "bridge.OnInit", "P7.OnInit",
+                                                        "bridge.OnEnter", "P7.OnEnter", "P7.OnOfflineTimeTick(107986)",
+                                                        "P7.OnNewDay", "P7.OnSecondTick", "P7.OnSecondTick"}));
   // The record written at quit in the first run was read back; the presenter itself is new.
   EXPECT_EQ(BridgePresenter::Instance().record->data.starts, 2);
   EXPECT_EQ(BridgePresenter::Instance().newDays, 1);

@@ -62,7 +62,8 @@ TEST_F(TopViewTest, TheHintButtonShowsUsedHaveOrNoneWithTheCount) {
     const char* title;
   };
   // The title keeps its last count while the hint is paid for: "7" stays from the row before.
-  const Case cases[] = {{false, 2, "have", "2"}, {false, 0, "none", "0"}, {false, 7, "have", "7"}, {true, 4, "used", "7"}};
+  const Case cases[] = {
+      {false, 2, "have", "2"}, {false, 0, "none", "0"}, {false, 7, "have", "7"}, {true, 4, "used", "7"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page + std::string(" ") + std::to_string(c.count));
     Level().SetWasShowTip(c.paid);

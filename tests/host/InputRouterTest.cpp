@@ -171,12 +171,27 @@ TEST_F(InputRouterTest, FeedingFromInsideAFrameThrowsAndNamesTheCause) {
   const engine::InputScriptEvent line = engine::InputScript::Parse("0 down 10 10\n").events.at(0);
   const std::vector<std::pair<const char*, std::function<void()>>> feeds = {
       {"MouseDown", [&] { router.MouseDown(10.f, 10.f); }},
-      {"PointerDown", [&] { router.PointerDown({10.f, 10.f}); }},
-      {"TouchBegan", [&] { router.TouchBegan(1, {10.f, 10.f}); }},
-      {"TapStage", [&] { router.TapStage({540.f, 1575.f}); }},
+      {"PointerDown",
+       [&] {
+         router.PointerDown({10.f, 10.f});
+       }},
+      {"TouchBegan",
+       [&] {
+         router.TouchBegan(1, {10.f, 10.f});
+       }},
+      {"TapStage",
+       [&] {
+         router.TapStage({540.f, 1575.f});
+       }},
       {"KeyDown", [&] { router.KeyDown("Space"); }},
-      {"Wheel", [&] { router.Wheel({0.f, 1.f}); }},
-      {"SetAcceleration", [&] { router.SetAcceleration({0.f, 0.f, -1.f}); }},
+      {"Wheel",
+       [&] {
+         router.Wheel({0.f, 1.f});
+       }},
+      {"SetAcceleration",
+       [&] {
+         router.SetAcceleration({0.f, 0.f, -1.f});
+       }},
       {"Feed", [&] { router.Feed(line); }},
   };
   std::vector<std::string> messages;

@@ -138,12 +138,12 @@ TEST(DragKeypad, TheFingerWigglesEveryFourPointTwoSeconds) {
   };
   // Within one frame (0.44 degrees) of each turning point.
   EXPECT_FLOAT_EQ(angleAt(2.95f), 0.f) << "still before the first wiggle";
-  EXPECT_NEAR(angleAt(0.35f), 8.f, 0.5f);  // 3.3 s
-  EXPECT_NEAR(angleAt(0.15f), 4.f, 0.5f);  // halfway back, not swinging round
+  EXPECT_NEAR(angleAt(0.35f), 8.f, 0.5f);   // 3.3 s
+  EXPECT_NEAR(angleAt(0.15f), 4.f, 0.5f);   // halfway back, not swinging round
   EXPECT_NEAR(angleAt(0.45f), -8.f, 0.5f);  // 3.9 s
-  EXPECT_NEAR(angleAt(0.3f), 0.f, 0.5f);   // 4.2 s: the wiggle is over
+  EXPECT_NEAR(angleAt(0.3f), 0.f, 0.5f);    // 4.2 s: the wiggle is over
   EXPECT_FLOAT_EQ(angleAt(2.9f), 0.f);
-  EXPECT_NEAR(angleAt(0.4f), 8.f, 0.5f);   // 7.5 s: the next one
+  EXPECT_NEAR(angleAt(0.4f), 8.f, 0.5f);  // 7.5 s: the next one
 }
 
 TEST(DragKeypad, TheFingerOnTheLockOpensItAndStopsWiggling) {
@@ -238,7 +238,6 @@ TEST_P(DragPig, OnlyAFallOfMoreThanThreeBreaksIt) {
 
 INSTANTIATE_TEST_SUITE_P(Drops, DragPig, ::testing::Values(PigDrop{3.5f, true}, PigDrop{2.f, false}),
                          [](const auto& info) { return info.param.breaks ? "FromHigh" : "FromLow"; });
-
 
 // [SECTION] Life cycle and load checks
 

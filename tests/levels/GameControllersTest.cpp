@@ -55,8 +55,8 @@ TEST(GameControllers, PickKeepsLowestLayerThenHighestOrderAndStopsAtAHitWithoutS
       }
       made.push_back(go);
     }
-    engine::RaycastHit2D hit = GameControllers::Raycast2DWithOrder({0.f, 0.f}, {0.f, 0.f},
-                                                                   engine::Physics2D::kInfinity, -5);
+    engine::RaycastHit2D hit =
+        GameControllers::Raycast2DWithOrder({0.f, 0.f}, {0.f, 0.f}, engine::Physics2D::kInfinity, -5);
     ASSERT_TRUE(hit) << "case " << c;
     EXPECT_EQ(hit.gameObject(), made[static_cast<size_t>(cases[c].picked)]) << "case " << c;
   }
@@ -75,9 +75,8 @@ TEST_F(InLevel, OnlyTheFirstRightVerdictCountsAndCompletesInOrder) {
   std::vector<std::string> order;
   LevelPresenter::Instance().listener.OnLoadLevel(this, [&] { order.push_back("load"); });
   // The main scene subscribed first: the reward is queued when a later subscriber hears it.
-  LevelPresenter::Instance().listener.OnSolved(this, [&] {
-    order.push_back("solved:" + std::to_string(Orvane::SDialogManager::instance().waitListCount()));
-  });
+  LevelPresenter::Instance().listener.OnSolved(
+      this, [&] { order.push_back("solved:" + std::to_string(Orvane::SDialogManager::instance().waitListCount())); });
   GamePresenter::Instance().listener.Add(this, GamePresenter::EventType::CompleteLevel, [&] {
     order.push_back("complete:" + std::to_string(GamePresenter::Instance().TotalPassLevelCnt()) + ":" +
                     std::to_string(Orvane::SDialogManager::instance().waitListCount()));

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Input.h"
-#include "engine/LevelTemplate.h"
 #include "engine/LegacyUi.h"
+#include "engine/LevelTemplate.h"
 #include "engine/SpriteRenderer.h"
 #include "framework/SDialogManager.h"
 #include "game/Dialog_LevelReward.h"
@@ -216,7 +216,8 @@ TEST(GestureShake, ATemplateWithoutAShakeDetectorFailsToLoad) {
   game.OpenMain();
   const auto doc = nlohmann::ordered_json::parse(R"({"name": "NoShake", "components": [{"type": "LevelScript_31"}]})");
   EXPECT_EQ(engine::LevelTemplates::Build(doc, "NoShake.json"), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NoShake.json: NoShake: LevelScript_31.ShakeControl: the template needs"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "NoShake.json: NoShake: LevelScript_31.ShakeControl: the template needs"));
 }
 
 TEST(GestureKey, UpsideDownShowsTheKeyWhichGlidesIntoTheLockFromWithinOne) {

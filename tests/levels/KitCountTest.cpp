@@ -75,7 +75,9 @@ struct Counting {
     count = level->GetComponent<CountNumber>();
     game.Frames(1);
   }
-  void Tap(const char* name) { game.Tap(RoadStage::Screen(engine::Vector2(level->FindChild(name)->transform().position()))); }
+  void Tap(const char* name) {
+    game.Tap(RoadStage::Screen(engine::Vector2(level->FindChild(name)->transform().position())));
+  }
   bool solved() const { return GameControllers::Instance->verdict() == GameControllers::Verdict::Right; }
 };
 
@@ -118,7 +120,8 @@ TEST(KitCounting, CountingWithoutAnOkButtonFailsTheLoad) {
     "children": [{"name": "A"}]
   })");
   EXPECT_EQ(engine::LevelTemplates::Build(doc, "NoOk.json"), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NoOk.json: NoOk: CountNumber.Btn_Ok: required reference is not set"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "NoOk.json: NoOk: CountNumber.Btn_Ok: required reference is not set"));
 }
 
 }  // namespace

@@ -180,7 +180,8 @@ TEST(KitTemplates, AMissingRequiredReferenceFailsTheLoadByName) {
     "children": [{"name": "H"}]
   })");
   EXPECT_EQ(engine::LevelTemplates::Build(doc, "levels/Broken.json"), nullptr);
-  EXPECT_TRUE(s.log.Contains(engine::LogLevel::Error, "levels/Broken.json: Broken: WhackAMole._mole: required reference is not set"));
+  EXPECT_TRUE(s.log.Contains(engine::LogLevel::Error,
+                             "levels/Broken.json: Broken: WhackAMole._mole: required reference is not set"));
   EXPECT_TRUE(s.log.Contains(engine::LogLevel::Error, "WhackAMole._hammer: required reference is not set"));
 }
 

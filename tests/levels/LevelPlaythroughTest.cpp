@@ -26,9 +26,7 @@ engine::Vector2 WorldOf(const char* path) {
 struct Play {
   RoadStage game;
   engine::LogCapture log;
-  Play() {
-    game.OpenMain();
-  }
+  Play() { game.OpenMain(); }
   bool solved() const { return GameControllers::Instance->verdict() == GameControllers::Verdict::Right; }
   bool wrong() const { return GameControllers::Instance->verdict() == GameControllers::Verdict::Wrong; }
   int stageFinishes() const {

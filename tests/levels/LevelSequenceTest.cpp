@@ -117,6 +117,8 @@ std::vector<int> SolverIds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, EachSolver, testing::ValuesIn(SolverIds()),
-                         [](const testing::TestParamInfo<int>& info) { return "Template" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Template" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "levels/SlotMachine.h"
 #include "levels/LevelClasses.h"
+#include "levels/SlotMachine.h"
 
 #include <gtest/gtest.h>
 

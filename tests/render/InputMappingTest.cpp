@@ -21,7 +21,8 @@ TEST_F(InputMappingTest, KeysGoByNameAndTypingToTheFocusedInput) {
   const struct {
     SDL_Keycode key;
     const char* name;
-  } keys[] = {{SDLK_ESCAPE, "Escape"}, {SDLK_SPACE, "Space"}, {SDLK_RETURN, "Return"}, {SDLK_a, "A"}, {SDLK_LEFT, "Left"}};
+  } keys[] = {
+      {SDLK_ESCAPE, "Escape"}, {SDLK_SPACE, "Space"}, {SDLK_RETURN, "Return"}, {SDLK_a, "A"}, {SDLK_LEFT, "Left"}};
   for (const auto& k : keys) EXPECT_EQ(render::KeyName(k.key), k.name);
 
   SDL_Event ev{};

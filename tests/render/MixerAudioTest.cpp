@@ -19,7 +19,9 @@ using engine::AudioSource;
 std::string Wav(int seconds) {
   const uint32_t rate = 8000, bytes = rate * static_cast<uint32_t>(seconds);
   std::string w;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i)));
+  };
   auto u16 = [&](uint16_t v) { w.push_back(static_cast<char>(v)), w.push_back(static_cast<char>(v >> 8)); };
   w += "RIFF";
   u32(36 + bytes);

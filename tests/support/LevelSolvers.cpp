@@ -2,9 +2,9 @@
 
 #include "engine/Input.h"
 #include "engine/LegacyUi.h"
-#include "levels/UiControllers.h"
 #include "levels/TapElements.h"
 #include "levels/TapScripts.h"
+#include "levels/UiControllers.h"
 
 namespace testsupport {
 
@@ -66,13 +66,19 @@ const std::map<int, LevelSolver> kSolvers = {
     {1, [](LevelRun& k) { k.TapWorld("Carrot"); }},
     {2, [](LevelRun& k) { k.DragWorld("Apple", "Hole"); }},
     {3, [](LevelRun& k) { k.TapWorld("Rabbit"); }},
-    {100, [](LevelRun& k) { PressEach(k, {"Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Ok"}, 0.05f); }},
+    {100,
+     [](LevelRun& k) {
+       PressEach(k, {"Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Ok"}, 0.05f);
+     }},
     {101,
      [](LevelRun& k) {
        if (auto* field = k.Get<engine::InputField>("Canvas/Input")) field->SetTextFromUser("carrot");
        k.PressUi("Canvas/Ok");
      }},
-    {102, [](LevelRun& k) { PressEach(k, {"Canvas/1", "Canvas/2", "Canvas/Ok"}, 0.12f); }},
+    {102,
+     [](LevelRun& k) {
+       PressEach(k, {"Canvas/1", "Canvas/2", "Canvas/Ok"}, 0.12f);
+     }},
     {103, [](LevelRun& k) { k.PressUi("Canvas/Choice1"); }},
     {104, [](LevelRun& k) { k.TapWorld("Answers/Apple"); }},
     {105,
@@ -143,7 +149,7 @@ const std::map<int, LevelSolver> kSolvers = {
      [](LevelRun& k) {
        const engine::Vector2 hen = k.World("Hens/Hen1");
        k.game.Drag(RoadStage::Screen(hen), RoadStage::Screen({hen.x + 3.f, hen.y}), 3);  // a fast swipe
-       k.game.Run(1.5f);  // the chick runs out
+       k.game.Run(1.5f);                                                                 // the chick runs out
        k.TapWorld("Chick");
      }},
     {216, [](LevelRun& k) { k.DragWorld("Ball", "Trampoline"); }},
@@ -206,7 +212,10 @@ const std::map<int, LevelSolver> kSolvers = {
        in.TouchEnded(2, RoadStage::Screen(k.World("Track/Pony")));
        k.game.Frames(2);
      }},
-    {225, [](LevelRun& k) { PressEach(k, {"Canvas/BtnAdd", "Canvas/BtnEnter"}, 0.05f); }},
+    {225,
+     [](LevelRun& k) {
+       PressEach(k, {"Canvas/BtnAdd", "Canvas/BtnEnter"}, 0.05f);
+     }},
     {231,
      [](LevelRun& k) {
        Turn(k, engine::DeviceOrientation::Portrait, 1);
@@ -311,7 +320,8 @@ const std::map<int, LevelSolver> kSolvers = {
     {278,
      [](LevelRun& k) {
        const engine::Vector2 at = k.World("Arrow");
-       k.game.Drag(RoadStage::Screen(at + engine::Vector2(0.f, 0.2f)), RoadStage::Screen(at + engine::Vector2(-1.5f, 0.f)));
+       k.game.Drag(RoadStage::Screen(at + engine::Vector2(0.f, 0.2f)),
+                   RoadStage::Screen(at + engine::Vector2(-1.5f, 0.f)));
      }},
     {279,
      [](LevelRun& k) {
@@ -358,8 +368,14 @@ const std::map<int, LevelSolver> kSolvers = {
        k.TapWorld("Board/Cell2");
      }},
     {23, [](LevelRun& k) { k.TapWorld("Mole"); }},
-    {26, [](LevelRun& k) { PressEach(k, {"Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Ok"}, 0.05f); }},
-    {28, [](LevelRun& k) { PressEach(k, {"Canvas/Minus", "Canvas/Minus", "Canvas/Minus", "Canvas/Minus", "Canvas/Ok"}, 0.05f); }},
+    {26,
+     [](LevelRun& k) {
+       PressEach(k, {"Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Plus", "Canvas/Ok"}, 0.05f);
+     }},
+    {28,
+     [](LevelRun& k) {
+       PressEach(k, {"Canvas/Minus", "Canvas/Minus", "Canvas/Minus", "Canvas/Minus", "Canvas/Ok"}, 0.05f);
+     }},
     {38,
      [](LevelRun& k) {
        const engine::Vector2 tree = k.World("Tree");  // a look behind the tree first
@@ -430,8 +446,8 @@ const std::map<int, LevelSolver> kSolvers = {
      [](LevelRun& k) {
        const engine::Vector2 log = k.World("Log");
        // Down from above the log, then one stroke along it.
-       k.game.Drag(RoadStage::Screen(log + engine::Vector2(0.f, 2.6f)), RoadStage::Screen(log - engine::Vector2(0.f, 1.8f)),
-                   11);
+       k.game.Drag(RoadStage::Screen(log + engine::Vector2(0.f, 2.6f)),
+                   RoadStage::Screen(log - engine::Vector2(0.f, 1.8f)), 11);
      }},
     {93,
      [](LevelRun& k) {

@@ -97,7 +97,8 @@ TEST_F(PackageTest, BadPackagesFailNamingFileComponentAndFieldAndRegisterNothing
       {"unknown child type",
        R"({"name": "Bad", "components": [{"name": "Main", "children": [{"type": "buton", "name": "ok"}]}]})",
        {"bad.json", "component 'Main'", "child 'ok'", "\"type\"", "\"buton\""}},
-      {"unknown component kind", R"({"name": "Bad", "components": [{"name": "Main", "kind": "window"}]})",
+      {"unknown component kind",
+       R"({"name": "Bad", "components": [{"name": "Main", "kind": "window"}]})",
        {"component 'Main'", "\"kind\"", "window"}},
       {"missing nested component",
        R"({"name": "Bad", "components": [{"name": "Main", "children": [{"type": "component", "name": "x", "src": "Nope"}]}]})",
@@ -274,9 +275,8 @@ TEST_F(PackageTest, ListItemsComeFromAndReturnToThePool) {
 
   // The scroll moves the items under the finger: item 4 now sits at 50..150.
   int clicked = -1;
-  list->onClickItem().Add([&](ui::EventContext& ctx) {
-    clicked = list->GetChildIndex(std::any_cast<ui::Object*>(ctx.data));
-  });
+  list->onClickItem().Add(
+      [&](ui::EventContext& ctx) { clicked = list->GetChildIndex(std::any_cast<ui::Object*>(ctx.data)); });
   stage->Tap(10, 100);
   EXPECT_EQ(clicked, 4);
   EXPECT_EQ(list->selectedIndex(), 4);

@@ -17,7 +17,7 @@ TEST_F(WidgetTest, TextMeasuresDeterministicallyAndAcceptsARendererMeasure) {
   EXPECT_EQ(t->textWidth(), 20.f);
   EXPECT_EQ(t->textHeight(), 20.f);
   EXPECT_EQ(t->size(), (ui::Vec2{20, 20}));  // sized to the text
-  t->SetText("中文\nab");  // CJK advances a full size; two lines 3 apart
+  t->SetText("中文\nab");                    // CJK advances a full size; two lines 3 apart
   EXPECT_EQ(t->textWidth(), 40.f);
   EXPECT_EQ(t->textHeight(), 43.f);
 
