@@ -92,23 +92,9 @@ void MainScene::Start() {
     }
   }
   if (TopView* top = topView.get()) top->Init();
-  if (std::optional<PendingLevelReward> pending = PendingLevelReward::Stored()) {
-    // A level solved in an earlier run and not claimed: its reward comes before any other
-    // dialog, as it would have right after the verdict.
-    Orvane::SDialogManager::instance().InsertDialogToWaitList(
-        [reward = *pending] {
-          Dialog_LevelReward::OpenDialogWith(reward.info(), Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward),
-                                             reward.isPrize);
-        },
-        0);
-    // The solved level stays done, and no level is playable behind the reward: closing it
-    // loads the next level, as it does right after a verdict.
-    if (levelPre().IsDone()) {
-      SAudioManager::PlayMusic(GameConst::SOUND_BG);
-      return;
-    }
-  }
-  LoadLevel();
+  // Behind a reward kept from an earlier run the solved level stays done and no level is
+  // playable: closing the reward loads the next level, as it does right after a verdict.
+  if (!QueueKeptReward() || !levelPre().IsDone()) LoadLevel();
   SAudioManager::PlayMusic(GameConst::SOUND_BG);
 }
 
@@ -283,13 +269,26 @@ LevelRewardInfo MainScene::MakeLevelReward() {
 
 void MainScene::SendLevelReward() {
   LevelRewardInfo info = MakeLevelReward();
-  // The prize flag is taken now: the dialog may close after a restart, on another level.
+  // The prize flag is taken at the verdict and kept with the reward: after a restart the
+  // rule could read another level or another configuration.
   const bool prize = levelPre().isPrizeLevel();
   // Kept in the frame that marked the level done, so the two are saved together.
   PendingLevelReward::Keep(info, prize, levelPre().LevelNum());
   Orvane::SDialogManager::instance().AddDialogToWaitList([info, prize] {
     Dialog_LevelReward::OpenDialogWith(info, Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward), prize);
   });
+}
+
+bool MainScene::QueueKeptReward() {
+  std::optional<PendingLevelReward> kept = PendingLevelReward::Stored();
+  if (!kept) return false;
+  Orvane::SDialogManager::instance().InsertDialogToWaitList(
+      [reward = *kept] {
+        Dialog_LevelReward::OpenDialogWith(reward.info(), Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward),
+                                           reward.isPrize);
+      },
+      0);
+  return true;
 }
 
 void MainScene::AfterLevelReward() {
