@@ -8,6 +8,7 @@
 #include "game/GameConst.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
+#include "game/PendingLevelReward.h"
 #include "sdk/AdSdkIdentify.h"
 #include "sdk/AdSdkPresenter.h"
 #include "sdk/Track.h"
@@ -16,6 +17,7 @@
 void Dialog_LevelReward::InitData(const Orvane::Args& args) {
   _info = TryGetArgs<LevelRewardInfo>(args, 0, LevelRewardInfo{});
   _followUp = args.size() > 1 ? TryGetArgs<FollowUp>(args, 1, FollowUp{}) : FollowUp{};
+  _isPrize = args.size() > 2 ? TryGetArgs<bool>(args, 2, false) : LevelPresenter::Instance().isPrizeLevel();
   _claimed = false;
 }
 
@@ -54,7 +56,7 @@ void Dialog_LevelReward::OnEnter() {
   sdk::SdkTrack::Track512Commit("stage_show");
   SAudioManager::PlayUISound(GameConst::SOUND_Prize);
   if (ui::Controller* c = content->GetController("IsPrize")) {
-    c->SetSelectedPage(LevelPresenter::Instance().isPrizeLevel() ? "true" : "false");
+    c->SetSelectedPage(_isPrize ? "true" : "false");
   }
 }
 
@@ -70,12 +72,14 @@ void Dialog_LevelReward::Claim() {
   auto& wallet = Reward::RewardPresenter::Instance();
   if (_info.goldAmount() > 0) wallet.Add(RewardItemType::Gold, _info.goldAmount(), 1);
   if (_info.diamondAmount() > 0) wallet.Add(RewardItemType::Diamond, _info.diamondAmount(), 1);
+  // Paid and no longer waiting in one frame: a restart neither pays twice nor loses it.
+  PendingLevelReward::Clear();
   Close();
 }
 
 void Dialog_LevelReward::OnExit() {
   sdk::SdkTrack::Track512Commit("stage_show_close");
-  if (LevelPresenter::Instance().isPrizeLevel()) {
+  if (_isPrize) {
     GamePresenter& game = GamePresenter::Instance();
     game.SetChestCnt(game.ChestCnt() + 1);
   }

@@ -13,10 +13,13 @@
 
 class Dialog_LevelReward : public Orvane::SDialogX<Dialog_LevelReward> {
  public:
-  // Arguments: the reward info, then optionally the follow-up run last when the dialog closes.
+  // Arguments: the reward info, then optionally the follow-up run last when the dialog closes,
+  // then optionally whether the level was a prize level when it was solved (without it, the
+  // level on screen decides).
   using FollowUp = std::function<void()>;
 
   const LevelRewardInfo& info() const { return _info; }
+  bool isPrize() const { return _isPrize; }
   // What the player claims; the claim button runs it and closes the dialog.
   void Claim();
   // The number of reward kinds shown.
@@ -32,5 +35,6 @@ class Dialog_LevelReward : public Orvane::SDialogX<Dialog_LevelReward> {
  private:
   LevelRewardInfo _info;
   FollowUp _followUp;
+  bool _isPrize = false;
   bool _claimed = false;
 };

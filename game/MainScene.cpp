@@ -1,6 +1,7 @@
 #include "game/MainScene.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "economy/CalcPresenter.h"
 #include "economy/RewardPresenter.h"
@@ -20,6 +21,7 @@
 #include "game/GameConst.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
+#include "game/PendingLevelReward.h"
 #include "game/TopView.h"
 #include "levels/GameControllers.h"
 #include "levels/LevelClasses.h"
@@ -90,7 +92,9 @@ void MainScene::Start() {
     }
   }
   if (TopView* top = topView.get()) top->Init();
-  LoadLevel();
+  // Behind a reward kept from an earlier run the solved level stays done and no level is
+  // playable: closing the reward loads the next level, as it does right after a verdict.
+  if (!QueueKeptReward() || !levelPre().IsDone()) LoadLevel();
   SAudioManager::PlayMusic(GameConst::SOUND_BG);
 }
 
@@ -265,13 +269,37 @@ LevelRewardInfo MainScene::MakeLevelReward() {
 
 void MainScene::SendLevelReward() {
   LevelRewardInfo info = MakeLevelReward();
-  Orvane::SDialogManager::instance().AddDialogToWaitList(
-      [info] { Dialog_LevelReward::OpenDialogWith(info, Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward)); });
+  // The prize flag is taken at the verdict and kept with the reward: after a restart the
+  // rule could read another level or another configuration.
+  const bool prize = levelPre().isPrizeLevel();
+  // Kept in the frame that marked the level done, so the two are saved together.
+  PendingLevelReward::Keep(info, prize, levelPre().LevelNum());
+  Orvane::SDialogManager::instance().AddDialogToWaitList([info, prize] {
+    Dialog_LevelReward::OpenDialogWith(info, Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward), prize);
+  });
+}
+
+bool MainScene::QueueKeptReward() {
+  std::optional<PendingLevelReward> kept = PendingLevelReward::Stored();
+  if (!kept) return false;
+  Orvane::SDialogManager::instance().InsertDialogToWaitList(
+      [reward = *kept] {
+        Dialog_LevelReward::OpenDialogWith(reward.info(), Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward),
+                                           reward.isPrize);
+      },
+      0);
+  return true;
 }
 
 void MainScene::AfterLevelReward() {
   // A scene that is going away closes its dialogs with Instance already cleared: no level
-  // is loaded then, but the controller still starts the next level clean.
-  if (Instance != nullptr) Instance->LoadLevel();
+  // is loaded then and an unclaimed reward stays kept for the next start, but the
+  // controller still starts the next level clean.
+  if (Instance != nullptr) {
+    // The reward is over (claimed, or closed without a claim) in the frame the next level
+    // loads.
+    PendingLevelReward::Clear();
+    Instance->LoadLevel();
+  }
   ResetControllers();
 }

@@ -7,7 +7,7 @@
 // Index
 //   [SECTION] Life cycle    Awake, Start, Update, OnDestroy
 //   [SECTION] Levels        LoadLevel, SkipLevel, LoadTargetLevel
-//   [SECTION] Reward        MakeLevelReward, SendLevelReward, AfterLevelReward
+//   [SECTION] Reward        MakeLevelReward, SendLevelReward, AfterLevelReward, QueueKeptReward
 
 #include <string>
 
@@ -78,6 +78,9 @@ class MainScene : public engine::Behaviour {
   void SendLevelReward();
   // What the reward dialog does when it closes: the next level, then a fresh verdict.
   static void AfterLevelReward();
+  // Queues the reward of a level solved and not claimed in an earlier run before any other
+  // dialog; false when none was kept.
+  static bool QueueKeptReward();
 
  private:
   void InstantiateLevel(int id);
