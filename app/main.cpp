@@ -18,8 +18,10 @@
 #include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "framework/CsText.h"
+#include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/Session.h"
+#include "game/BigTips.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GameScenes.h"
 #include "game/LevelPresenter.h"
@@ -223,6 +225,7 @@ int Run(const Options& options) {
   eo.dataDir = engine::DataDirFor("brainteaser", options.dataDir);
   const bool scripted = options.headless || !options.screenshot.empty();
   eo.randomSeed = options.seed ? *options.seed : scripted ? kScriptSeed : std::random_device{}();
+  const std::filesystem::path dataDir = eo.dataDir;
   engine::Engine e(std::move(eo));
   const bool unsaved = !e.Prefs().NotSavedReason().empty();
   // The stage the window draws and feeds. The game's start-up ties it (and the tweens) to
@@ -263,7 +266,20 @@ int Run(const Options& options) {
       stage.SetSoundPlayer([&audio, root = stage.assetsRoot()](const std::string& file, float volume) {
         audio.PlayFile(root, file, volume);
       });
+      // The player at the window is told once the main scene is up; the log said it at start.
+      int toastCb = -1;
+      if (unsaved) {
+        toastCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &toastCb, &dataDir] {
+          if (MainScene::Instance == nullptr || toastCb < 0) return;
+          std::string text;
+          if (!Orvane::LanguageMgr::Instance().GetTextByKey("save_unavailable", text)) text = "save_unavailable";
+          BigTips::ShowTips(text + " " + dataDir.string());
+          e.RemoveFrameCallback(toastCb);
+          toastCb = -1;
+        });
+      }
       render::RunWindow(e, &stage, *window, options.framesGiven ? options.frames : -1);
+      if (toastCb >= 0) e.RemoveFrameCallback(toastCb);
       stage.SetSoundPlayer(nullptr);
     } else {
       engine::Log::Info("brainteaser: no display; running the session without a window");
