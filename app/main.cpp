@@ -1,10 +1,13 @@
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -15,8 +18,10 @@
 #include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "framework/CsText.h"
+#include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/Session.h"
+#include "game/BigTips.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GameScenes.h"
 #include "game/LevelPresenter.h"
@@ -39,6 +44,14 @@ constexpr int kFrameRate = host::kFrameRate;
 // screenshot is taken after one frame, and a window stays until it is closed.
 constexpr int kDefaultSessionFrames = 60 * kFrameRate;
 
+// The exit code of a session that could not use its data folder: another process holds it,
+// or nothing could be written there (the session then ran on a memory-only store).
+constexpr int kExitNotSaved = 3;
+
+// A scripted session (without a window, or a screenshot) prints the same lines on every run
+// unless --seed says otherwise; a played session draws its seed from the system.
+constexpr uint32_t kScriptSeed = engine::Random::kDefaultSeed;
+
 void PrintHelp() {
   std::puts(
       "Usage: brainteaser [options]\n"
@@ -50,6 +63,9 @@ void PrintHelp() {
       "                    the session without a window defaults to scripts/play.txt\n"
       "  --level ID        once the main scene is up, show level template ID (for looking at one)\n"
       "  --data-dir DIR    where saves live (default $XDG_DATA_HOME/brainteaser)\n"
+      "  --seed N          start the random numbers from N (0 to 4294967295); without it a\n"
+      "                    session in a window draws a seed from the system at launch, a\n"
+      "                    scripted one (headless, screenshot) uses a fixed one so its lines repeat\n"
       "  --assets DIR      the authored data folder");
 }
 
@@ -63,6 +79,7 @@ struct Options {
   std::filesystem::path dataDir;
   std::filesystem::path assets = BT_ASSETS_DIR;
   int level = 0;
+  std::optional<uint32_t> seed;
 };
 
 // Returns nothing (after printing why) when the command line is wrong.
@@ -114,6 +131,17 @@ std::optional<Options> Parse(int argc, char** argv) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
       o.dataDir = v;
+    } else if (std::strcmp(a, "--seed") == 0) {
+      const char* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long n = std::strtoull(v, &end, 10);
+      if (*v < '0' || *v > '9' || *end != '\0' || errno != 0 || n > UINT32_MAX) {
+        std::fprintf(stderr, "brainteaser: --seed wants a whole number from 0 to %u, not \"%s\"\n", UINT32_MAX, v);
+        return std::nullopt;
+      }
+      o.seed = static_cast<uint32_t>(n);
     } else if (std::strcmp(a, "--assets") == 0) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
@@ -193,8 +221,13 @@ int Run(const Options& options) {
   Orvane::Session session;
   engine::EngineOptions eo;
   eo.assetsDir = options.assets;
-  eo.dataDir = engine::PrepareDataDir("brainteaser", options.dataDir);
+  // The store makes the folder; one it cannot write gives a session on a memory-only store.
+  eo.dataDir = engine::DataDirFor("brainteaser", options.dataDir);
+  const bool scripted = options.headless || !options.screenshot.empty();
+  eo.randomSeed = options.seed ? *options.seed : scripted ? kScriptSeed : std::random_device{}();
+  const std::filesystem::path dataDir = eo.dataDir;
   engine::Engine e(std::move(eo));
+  const bool unsaved = !e.Prefs().NotSavedReason().empty();
   // The stage the window draws and feeds. The game's start-up ties it (and the tweens) to
   // the engine's frame (Orvane::LibraryFrame).
   ui::Stage stage;
@@ -233,15 +266,31 @@ int Run(const Options& options) {
       stage.SetSoundPlayer([&audio, root = stage.assetsRoot()](const std::string& file, float volume) {
         audio.PlayFile(root, file, volume);
       });
+      // The player at the window is told once the main scene is up; the log said it at start.
+      int toastCb = -1;
+      if (unsaved) {
+        toastCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &toastCb, &dataDir] {
+          if (MainScene::Instance == nullptr || toastCb < 0) return;
+          std::string text;
+          if (!Orvane::LanguageMgr::Instance().GetTextByKey("save_unavailable", text)) text = "save_unavailable";
+          BigTips::ShowTips(text + " " + dataDir.string());
+          e.RemoveFrameCallback(toastCb);
+          toastCb = -1;
+        });
+      }
       render::RunWindow(e, &stage, *window, options.framesGiven ? options.frames : -1);
+      if (toastCb >= 0) e.RemoveFrameCallback(toastCb);
       stage.SetSoundPlayer(nullptr);
     } else {
       engine::Log::Info("brainteaser: no display; running the session without a window");
+      if (!options.seed) e.GetRandom().Seed(kScriptSeed);  // before the first frame draws
       RunSession(e, stage, options, std::move(script), /*paced=*/true);
     }
   }
   if (levelCb >= 0) e.RemoveFrameCallback(levelCb);
   e.Quit();
+  // Nothing of this session was kept: the caller must not take it for a saved one.
+  if (rc == 0 && unsaved) rc = kExitNotSaved;
   return rc;
 }
 
@@ -256,6 +305,9 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(*options);
+  } catch (const engine::DataDirInUse& ex) {
+    std::fprintf(stderr, "brainteaser: %s\n", ex.what());
+    return kExitNotSaved;
   } catch (const std::exception& ex) {
     engine::Log::Error(std::string("brainteaser: ") + ex.what());
     return 1;

@@ -63,12 +63,23 @@ void SDataManager::LoadData(ISDataOption& option) {
   }
   // Keep the unreadable text where a person can find it, and start from a fresh record so
   // the game still starts.
-  const std::string corruptKey = option.name + ".corrupt";
-  prefs.SetString(corruptKey, stored);
-  _needFlushData = true;
+  const std::string corruptKey = KeepDamaged(option.name, stored);
   engine::Log::Error("SDataManager: stored record \"" + option.name + "\" is " + problem + "; kept as \"" + corruptKey +
                      "\", using a fresh record");
   option.Reset();
+}
+
+std::string SDataManager::KeepDamaged(const std::string& key, const std::string& stored) {
+  engine::Preferences& prefs = EngineAccess::Prefs();
+  // The first free "<key>.corrupt-N", as the store numbers its own damaged files: a second
+  // damage to the same record must not replace the copy of the first.
+  for (int n = 1;; ++n) {
+    std::string aside = key + ".corrupt-" + std::to_string(n);
+    if (prefs.HasKey(aside)) continue;
+    prefs.SetString(aside, stored);
+    _needFlushData = true;
+    return aside;
+  }
 }
 
 void SDataManager::SaveData(ISDataOption& option) {

@@ -83,6 +83,9 @@ class SDataManager {
   static void SaveDataNow(ISDataOption& option);
   static void SaveAllDataNow();
   static void NeedFlushData() { _needFlushData = true; }
+  // Keeps the unreadable text of record `key` under the first free "<key>.corrupt-N" (never
+  // replacing an earlier copy) and marks the store for saving; returns the key used.
+  static std::string KeepDamaged(const std::string& key, const std::string& stored);
   static void LoadAllData();
 
   // Going to the background: a phone may end the game there without a quit call, so every

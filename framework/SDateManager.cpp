@@ -71,10 +71,9 @@ void SDateManager::LoadData() {
     }
   }
   if (!ok) {
-    prefs.SetString(std::string(kPrefKey) + ".corrupt", stored);
-    SDataManager::NeedFlushData();
+    const std::string aside = SDataManager::KeepDamaged(kPrefKey, stored);
     engine::Log::Error(std::string("SDateManager: stored clock record \"") + kPrefKey + "\" is unreadable; kept as \"" +
-                       kPrefKey + ".corrupt\", using the defaults");
+                       aside + "\", using the defaults");
     return;
   }
   _data.time = parts[0];

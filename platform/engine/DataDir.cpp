@@ -1,6 +1,8 @@
 #include "engine/DataDir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +90,50 @@ std::filesystem::path PrepareDataDir(std::string_view game, const std::filesyste
     throw std::runtime_error("DataDir: cannot create the data folder " + dir.string() + ": " + ec.message());
   }
   return dir;
+}
+
+DataDirInUse::DataDirInUse(const std::filesystem::path& dir)
+    : std::runtime_error("the game is already running with the data folder " + dir.string() +
+                         " (close it, or pass another --data-dir)"),
+      dir_(dir) {}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+bool DataDirLock::Take(const std::filesystem::path& dir, std::error_code& ec) {
+  ec.clear();
+  if (fd_ >= 0) throw std::logic_error("DataDirLock::Take: this lock is already held (taken twice?)");
+  const std::filesystem::path file = dir / "lock";
+  int fd = -1;
+  do {
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    ec = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  int rc = 0;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) throw DataDirInUse(dir);
+    ec = std::error_code(err, std::generic_category());
+    return false;
+  }
+  fd_ = fd;
+  return true;
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -25,5 +27,36 @@ std::filesystem::path DataDirFor(std::string_view game, const std::filesystem::p
 // folder and the cause when it cannot be created: without it nothing could be saved.
 std::filesystem::path PrepareDataDir(std::string_view game, const std::filesystem::path& overrideDir = {},
                                      const EnvLookup& env = {});
+
+// Thrown when another process holds the data folder: two games writing one store would
+// both pay the same rewards. The message names the folder.
+class DataDirInUse : public std::runtime_error {
+ public:
+  explicit DataDirInUse(const std::filesystem::path& dir);
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// An exclusive flock on <dir>/lock, held while this object lives (the lock goes with the
+// descriptor, so a killed process never leaves it behind). Not inherited across exec.
+class DataDirLock {
+ public:
+  DataDirLock() = default;
+  ~DataDirLock();
+  DataDirLock(DataDirLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  DataDirLock& operator=(DataDirLock&& other) noexcept;
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+
+  // Takes the lock without waiting. Throws DataDirInUse when another holder has it; returns
+  // false and sets `ec` when the lock file cannot be made (a folder that cannot be written).
+  bool Take(const std::filesystem::path& dir, std::error_code& ec);
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace engine

@@ -37,6 +37,7 @@ struct OpenResult {
   int code = SQLITE_OK;  // primary result code of the step that failed
   std::string message;
   bool corrupt = false;  // the file is not a readable database
+  bool foreign = false;  // a readable database that holds something else than this store
 };
 
 void Close(sqlite3* db) {
@@ -61,6 +62,43 @@ int StepText(sqlite3* db, const char* sql, std::string* firstValue) {
   }
   sqlite3_finalize(stmt);
   return rc;
+}
+
+// Why a readable database is not this store's: a table, index, view or trigger of its own,
+// or a "preferences" table of another shape. Empty for an empty database or one of ours.
+std::string ForeignContent(sqlite3* db, int& rc) {
+  std::string found;
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db,
+                          "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                          " ORDER BY name",
+                          -1, &stmt, nullptr);
+  bool ours = false;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    if (type == "table" && name == "preferences") {
+      ours = true;
+    } else if (found.empty()) {
+      found = "it holds the " + type + " \"" + name + "\"";
+    }
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK || !found.empty() || !ours) return found;
+  std::string columns;
+  rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('preferences') ORDER BY cid", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    columns += (columns.empty() ? "" : ", ") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc == SQLITE_OK && columns != "key, type, value") {
+    found = "its preferences table has the columns (" + columns + "), not (key, type, value)";
+  }
+  return found;
 }
 
 OpenResult TryOpen(const std::string& name, bool memory) {
@@ -92,17 +130,26 @@ OpenResult TryOpen(const std::string& name, bool memory) {
     r.corrupt = true;
     return r;
   }
+  // Another program's database (or another shape of ours) is never written into; it is
+  // moved aside whole. Checked before the journal mode is set, which would rewrite its header.
+  std::string foreign = ForeignContent(r.db, rc);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (!foreign.empty()) {
+    // Closing the last connection would fold its WAL into the file: keep both as they are.
+    sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Close(r.db);
+    r.db = nullptr;
+    r.code = SQLITE_OK;
+    r.message = std::move(foreign);
+    r.foreign = true;
+    return r;
+  }
   // WAL with FULL sync: a commit is durable once Save returns, and a crash in the middle of
   // one leaves the previous commit intact.
   std::string mode;
   if ((rc = StepText(r.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
   if ((rc = StepText(r.db, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
   if ((rc = StepText(r.db, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
-  // A readable database whose "preferences" table has another shape belongs to something
-  // else: leave it alone rather than fail on the first read.
-  if ((rc = StepText(r.db, "SELECT key, type, value FROM preferences LIMIT 0", nullptr)) != SQLITE_OK) {
-    return fail(rc);
-  }
   if (!memory && mode != "wal") {
     Log::Warning("Preferences: " + name + " runs in journal mode \"" + mode +
                  "\", not WAL (the file system may not support it)");
@@ -132,12 +179,12 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   return !ec;
 }
 
-// Moves the database and its WAL sidecars to the first free "<name>.corrupt-N" and returns
+// Moves the database and its WAL sidecars to the first free "<name>.<tag>-N" and returns
 // the new name of the database; empty (with `ec` set) when it could not be moved.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& ec) {
+std::filesystem::path MoveAside(const std::filesystem::path& file, const char* tag, std::error_code& ec) {
   for (int n = 1; n <= 100000; ++n) {
     std::filesystem::path target = file;
-    target += ".corrupt-" + std::to_string(n);
+    target += std::string(".") + tag + "-" + std::to_string(n);
     std::filesystem::path targetWal = target, targetShm = target;
     targetWal += "-wal";
     targetShm += "-shm";
@@ -188,32 +235,44 @@ std::unique_ptr<Preferences> Preferences::OpenInMemory() {
   return std::unique_ptr<Preferences>(new Preferences(r.db, {}));
 }
 
+std::unique_ptr<Preferences> Preferences::InMemoryInstead(std::string reason) {
+  Log::Error("Preferences: " + reason + "; progress cannot be saved, the game runs on an in-memory store");
+  std::unique_ptr<Preferences> prefs = OpenInMemory();
+  prefs->notSaved_ = std::move(reason);
+  return prefs;
+}
+
 std::unique_ptr<Preferences> Preferences::OpenFile(const std::filesystem::path& file) {
   if (file.empty()) throw std::logic_error("Preferences::OpenFile: empty path (use OpenInMemory for tests)");
+  const std::filesystem::path dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
   std::error_code ec;
   if (!CreatePrivateDirectories(file.parent_path(), ec)) {
-    Log::Error("Preferences: cannot create the folder " + file.parent_path().string() + " (" + ec.message() +
-               "); using an in-memory store, nothing will be kept");
-    return OpenInMemory();
+    return InMemoryInstead("cannot create the data folder " + dir.string() + " (" + ec.message() + ")");
+  }
+  // One process per folder: the lock is taken before the database is touched (a second
+  // process throws DataDirInUse here) and held as long as the store lives.
+  DataDirLock lock;
+  if (!lock.Take(dir, ec)) {
+    return InMemoryInstead("cannot write in the data folder " + dir.string() + " (" + ec.message() + ")");
   }
   OpenResult r = TryOpen(file.string(), false);
-  if (r.db == nullptr && r.corrupt) {
-    std::filesystem::path moved = MoveAside(file, ec);
+  if (r.db == nullptr && (r.corrupt || r.foreign)) {
+    const char* what = r.corrupt ? " is not a readable database (" : " is another program's database (";
+    std::filesystem::path moved = MoveAside(file, r.corrupt ? "corrupt" : "foreign", ec);
     if (moved.empty()) {
-      Log::Error("Preferences: " + file.string() + " is not a readable database (" + r.message +
-                 ") and could not be moved aside (" + ec.message() + "); using an in-memory store");
-      return OpenInMemory();
+      return InMemoryInstead(file.string() + what + r.message + ") and could not be moved aside (" + ec.message() +
+                             ")");
     }
-    Log::Error("Preferences: " + file.string() + " is not a readable database (" + r.message + "); moved it to " +
-               moved.string() + " and started a fresh store");
+    Log::Error("Preferences: " + file.string() + what + r.message + "); moved it to " + moved.string() +
+               " and started a fresh store");
     r = TryOpen(file.string(), false);
   }
   if (r.db == nullptr) {
-    Log::Error("Preferences: cannot open " + file.string() + " (" + r.message +
-               "); left it as it is and using an in-memory store, nothing will be kept");
-    return OpenInMemory();
+    return InMemoryInstead("cannot open " + file.string() + " (" + r.message + "), left it as it is");
   }
-  return std::unique_ptr<Preferences>(new Preferences(r.db, file));
+  std::unique_ptr<Preferences> prefs(new Preferences(r.db, file));
+  prefs->lock_ = std::move(lock);
+  return prefs;
 }
 
 Preferences::Preferences(sqlite3* db, std::filesystem::path file)

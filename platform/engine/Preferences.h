@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/DataDir.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -20,14 +22,20 @@ namespace engine {
 // Reading a key as another type than the one stored gives the default, as an engine would:
 //   SetInt("coins", 5); GetString("coins", "none") == "none"
 //
+// A file store holds an exclusive lock on <folder>/lock for as long as it lives; opening a
+// folder that another process holds throws DataDirInUse.
+//
 // A file that is not a readable database is moved aside (prefs.db -> prefs.db.corrupt-1,
-// then -2 ..., never overwriting one) and a fresh store is used; other open failures (no
-// permission, a folder in the way) leave the file alone. Either way an error is logged and
-// the store works in memory or on the fresh file, so the game keeps running.
+// then -2 ..., never overwriting one), and so is a readable database that holds anything
+// else than this store's table (prefs.db.foreign-N, with its -wal and -shm), and a fresh
+// store is used; other open failures (a folder that cannot be written, no permission, a
+// folder in the way) leave the file alone. Either way an error is logged and the store works
+// in memory (NotSavedReason() says why) or on the fresh file, so the game keeps running.
 //
 // Main thread only.
 class Preferences {
  public:
+  // Throws DataDirInUse when another process holds the file's folder.
   static std::unique_ptr<Preferences> OpenFile(const std::filesystem::path& file);
   static std::unique_ptr<Preferences> OpenInMemory();
 
@@ -55,6 +63,10 @@ class Preferences {
   // The database file; empty for an in-memory store (also after a failed open).
   const std::filesystem::path& FilePath() const { return file_; }
 
+  // Why a store opened for a file runs in memory, naming the file or folder; empty for a
+  // file store and for one made in memory on purpose.
+  const std::string& NotSavedReason() const { return notSaved_; }
+
   // What the connection reports, for checks: "wal" and 2 (FULL) for a file store.
   std::string JournalMode() const;
   int Synchronous() const;
@@ -64,6 +76,8 @@ class Preferences {
   struct Statements;
 
   Preferences(sqlite3* db, std::filesystem::path file);
+  // Logs `reason` and returns an in-memory store that reports it.
+  static std::unique_ptr<Preferences> InMemoryInstead(std::string reason);
   void Prepare();
   void BeginIfNeeded();
   void Put(std::string_view key, Type type, sqlite3_stmt* bound);
@@ -74,6 +88,8 @@ class Preferences {
   std::filesystem::path file_;
   std::unique_ptr<Statements> stmts_;
   bool inTransaction_ = false;
+  std::string notSaved_;
+  DataDirLock lock_;  // released after the database is closed
 };
 
 }  // namespace engine

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "engine/DataDir.h"
 #include "engine/Log.h"
 #include "support/ScratchDir.h"
 
@@ -79,11 +81,11 @@ TEST(Preferences, ReopenShowsOnlySavedValues) {
     EXPECT_TRUE(prefs->HasUnsavedChanges());
     EXPECT_TRUE(prefs->Save());
     EXPECT_FALSE(prefs->HasUnsavedChanges());
-    prefs->SetInt("saved", 2);       // changed after the save
-    prefs->SetInt("unsaved", 3);     // never saved
+    prefs->SetInt("saved", 2);    // changed after the save
+    prefs->SetInt("unsaved", 3);  // never saved
     prefs->DeleteKey("deleted-before-save");
     EXPECT_EQ(prefs->GetInt("saved"), 2);  // this store sees its own pending changes
-  }  // destroyed without Save: rolled back
+  }                                        // destroyed without Save: rolled back
   auto reopened = Preferences::OpenFile(file);
   EXPECT_EQ(reopened->GetInt("saved"), 1);
   EXPECT_FALSE(reopened->HasKey("unsaved"));
@@ -166,26 +168,119 @@ TEST(Preferences, UnopenableFileIsLeftAloneAndTheStoreRunsInMemory) {
   EXPECT_EQ(prefs->GetInt("still"), 1);
 }
 
-TEST(Preferences, ForeignDatabaseWithAnotherPreferencesTableIsLeftAlone) {
+// Makes `file` a database of another shape through `sql`, as another program would leave it.
+void MakeDatabase(const std::filesystem::path& file, const char* sql, bool keepWal = false) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  if (keepWal) {
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+TEST(Preferences, ForeignDatabasesAreMovedAsideWithTheirSidecarsUnderAFreshNameEachTime) {
   bt_test::ScratchDir dir;
   const auto file = dir / "prefs.db";
-  {
-    auto prefs = Preferences::OpenFile(file);  // make a real database, then reshape its table
-    prefs.reset();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE preferences; CREATE TABLE preferences (name TEXT);", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+  auto path = [&](const char* name) { return (dir / name).string(); };
+  struct Row {
+    const char* sql;
+    bool keepWal;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"DROP TABLE preferences; CREATE TABLE preferences (name TEXT);", false, "has the columns (name)"},
+      {"CREATE TABLE users (id INTEGER); INSERT INTO users VALUES (7);", true, "the table \"users\""},
+      {"CREATE VIEW extra AS SELECT 1;", false, "the view \"extra\""},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    const std::string aside = "prefs.db.foreign-" + std::to_string(++n);
+    Preferences::OpenFile(file)->SetInt("ours", 1);  // a store of ours first, then reshaped
+    MakeDatabase(file, row.sql, row.keepWal);
+    const bool hadWal = std::filesystem::exists(path("prefs.db-wal"));
+    EXPECT_EQ(hadWal, row.keepWal);
+    const std::string walBytes = bt_test::ScratchDir::Read(dir / "prefs.db-wal");
+    {
+      LogCapture log;
+      auto prefs = Preferences::OpenFile(file);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, row.why));
+      EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+      EXPECT_TRUE(log.Contains(LogLevel::Error, path(aside.c_str())));
+      EXPECT_EQ(prefs->FilePath(), file);  // a fresh file store, written into
+      EXPECT_TRUE(prefs->NotSavedReason().empty());
+      EXPECT_FALSE(prefs->HasKey("ours"));
+      prefs->SetInt("fresh", n);
+      EXPECT_TRUE(prefs->Save());
+    }
+    EXPECT_EQ(Preferences::OpenFile(file)->GetInt("fresh"), n);
+    // The foreign data went whole, its WAL along, and earlier copies stay.
+    for (int k = 1; k <= n; ++k)
+      EXPECT_TRUE(std::filesystem::exists(path(("prefs.db.foreign-" + std::to_string(k)).c_str())));
+    if (hadWal) {
+      EXPECT_EQ(bt_test::ScratchDir::Read(dir / (aside + "-wal")), walBytes);
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(path(aside.c_str()).c_str(), &db), SQLITE_OK);
+      sqlite3_stmt* stmt = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id FROM users", -1, &stmt, nullptr), SQLITE_OK);
+      ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+      EXPECT_EQ(sqlite3_column_int(stmt, 0), 7);
+      sqlite3_finalize(stmt);
+      sqlite3_close(db);
+    }
+    std::filesystem::remove(file);
+    std::filesystem::remove(path("prefs.db-wal"));
+    std::filesystem::remove(path("prefs.db-shm"));
   }
+}
+
+TEST(Preferences, AnEmptyDatabaseIsAdopted) {
+  bt_test::ScratchDir dir;
+  const auto file = dir / "prefs.db";
+  MakeDatabase(file, "PRAGMA user_version = 5;");  // a database file with no table
   LogCapture log;
   auto prefs = Preferences::OpenFile(file);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "left it as it is"));
+  EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+  EXPECT_EQ(prefs->FilePath(), file);
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.foreign-1"));
+}
+
+TEST(Preferences, ASecondProcessOnTheFolderIsRefusedUntilTheStoreEnds) {
+  bt_test::ScratchDir dir;
+  const auto file = dir / "prefs.db";
+  auto secondProcess = [&] {
+    try {
+      Preferences::OpenFile(file);
+    } catch (const engine::DataDirInUse& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      std::_Exit(3);
+    }
+    std::_Exit(0);
+  };
+  {
+    auto held = Preferences::OpenFile(file);
+    EXPECT_EXIT(secondProcess(), testing::ExitedWithCode(3), "already running with the data folder");
+  }
+  // The store has ended: the folder is free again, for another process and for this one.
+  EXPECT_EXIT(secondProcess(), testing::ExitedWithCode(0), "");
+  auto again = Preferences::OpenFile(file);
+  EXPECT_EQ(again->FilePath(), file);
+}
+
+TEST(Preferences, AFolderThatCannotBeWrittenGivesAnInMemoryStoreThatSaysSo) {
+  bt_test::ScratchDir dir;
+  dir.Write("file", "x");  // a folder below a regular file cannot be made, not even by root
+  const auto file = dir / "file" / "data" / "prefs.db";
+  LogCapture log;
+  auto prefs = Preferences::OpenFile(file);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "progress cannot be saved"));
+  EXPECT_NE(prefs->NotSavedReason().find((dir / "file" / "data").string()), std::string::npos);
   EXPECT_TRUE(prefs->FilePath().empty());
-  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.corrupt-1"));
-  prefs->SetString("k", "v");
-  EXPECT_EQ(prefs->GetString("k"), "v");
+  prefs->SetInt("still", 1);
+  EXPECT_EQ(prefs->GetInt("still"), 1);
+  EXPECT_TRUE(Preferences::OpenInMemory()->NotSavedReason().empty());
 }
 
 }  // namespace

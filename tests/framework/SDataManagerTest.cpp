@@ -25,7 +25,9 @@ struct WalletData {
   std::vector<Nested> items;
   std::map<std::string, int> counts;
   static void DeclareFields(Orvane::RecordFields<WalletData>& f) {
-    f.Field("gold", &WalletData::gold).Field("name", &WalletData::name).Field("items", &WalletData::items)
+    f.Field("gold", &WalletData::gold)
+        .Field("name", &WalletData::name)
+        .Field("items", &WalletData::items)
         .Field("counts", &WalletData::counts);
   }
 };
@@ -63,7 +65,7 @@ TEST(SDataManager, StoredFormatAndRoundTrip) {
   SDataManager::instance().Update(0.f);
   EXPECT_EQ(Stored(f, "__Option_Reward.RewardData"),
             R"({"gold":70000,"name":"x","items":[{"a":3}],"counts":{"k":2}})");  // unknown key dropped
-  EXPECT_FALSE(f.prefs->HasUnsavedChanges());  // flushed after the write
+  EXPECT_FALSE(f.prefs->HasUnsavedChanges());                                    // flushed after the write
 }
 
 TEST(SDataManager, DirtyRecordWaitsTenUnscaledSeconds) {
@@ -108,8 +110,10 @@ TEST(SDataManager, UnreadableRecordsAreKeptAsideAndReplaced) {
   const std::string wrongType = Orvane::Base64Encode(R"({"level":"four"})");
   const std::string notJson = Orvane::Base64Encode("{level:");
   const Row rows[] = {
-      {"%%%not base64", "not valid Base64"}, {badUtf8.c_str(), "not valid UTF-8"},
-      {notJson.c_str(), "not valid JSON"},   {null.c_str(), "JSON null"},
+      {"%%%not base64", "not valid Base64"},
+      {badUtf8.c_str(), "not valid UTF-8"},
+      {notJson.c_str(), "not valid JSON"},
+      {null.c_str(), "JSON null"},
       {wrongType.c_str(), "does not fit the record"},
   };
   testsupport::FrameworkFixture f;
@@ -122,9 +126,26 @@ TEST(SDataManager, UnreadableRecordsAreKeptAsideAndReplaced) {
     EXPECT_EQ(opt.data.level, 1) << row.problem;
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, key)) << row.problem;
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, row.problem)) << row.problem;
-    EXPECT_EQ(f.prefs->GetString(key + ".corrupt"), row.stored);
+    EXPECT_EQ(f.prefs->GetString(key + ".corrupt-1"), row.stored);
     EXPECT_EQ(f.prefs->GetString(key), row.stored);  // untouched until the record is written
   }
+}
+
+TEST(SDataManager, ASecondDamageKeepsTheFirstCopy) {
+  testsupport::FrameworkFixture f;
+  const std::string key = "__Option_Twice";
+  const std::string first = "%%%first", second = Orvane::Base64Encode("null");
+  f.prefs->SetString(key, first);
+  {
+    engine::LogCapture capture;
+    SDataManager::AddOption<LevelData>(key);
+  }
+  f.prefs->SetString(key, second);
+  engine::LogCapture capture;
+  SDataManager::AddOption<LevelData>(key);  // read again, as the next start would
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, key + ".corrupt-2"));
+  EXPECT_EQ(f.prefs->GetString(key + ".corrupt-1"), first);
+  EXPECT_EQ(f.prefs->GetString(key + ".corrupt-2"), second);
 }
 
 TEST(SDataManager, EmptyPackageUsesThePlaceholderPrefix) {

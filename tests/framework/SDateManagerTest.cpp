@@ -161,7 +161,7 @@ TEST(SDateManager, CorruptRecordLogsAndKeepsDefaults) {
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "S_GameTimeData"));
   EXPECT_EQ(c.clock.data().time, SDateManager::kPlaceholderTime);
   EXPECT_EQ(c.clock.data().createTime, 1700000000);  // device clock fills a missing create time
-  EXPECT_EQ(c.f.prefs->GetString("S_GameTimeData.corrupt"), Orvane::Base64Encode("12,abc,3,4"));
+  EXPECT_EQ(c.f.prefs->GetString("S_GameTimeData.corrupt-1"), Orvane::Base64Encode("12,abc,3,4"));
 }
 
 TEST(SDateManager, ShortRecordKeepsDefaultsQuietly) {
