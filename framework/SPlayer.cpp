@@ -5,14 +5,17 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "framework/LanguageMgr.h"
 #include "framework/SAudioManager.h"
 #include "framework/SDataManager.h"
 #include "framework/SDateManager.h"
 #include "framework/SPresenter.h"
 #include "framework/SVibrationManager.h"
+#include "game/BigTips.h"
 #include "game/PresenterRegistry.h"
 #include "sdk/Loom.h"
 #include "sdk/Sdk.h"
+#include "ui/Stage.h"
 
 namespace Orvane {
 
@@ -63,6 +66,19 @@ void SPlayer::CheckInit() {
   sdk::utils::InitializeLoom();
   if (*ConfigureLibraries) (*ConfigureLibraries)();
   SDataManager::instance().CheckInit();
+  // What a power cut must not take within the store's checkpoint delay: the wallet and the
+  // level's progress (the records of a claim).
+  SDataManager::SetUrgentRecords({"Reward.RewardData", "LevelPresenterData"});
+  SDataManager::ShowCannotSave = [] {
+    if (!ui::Stage::HasCurrent()) return;
+    std::string text;
+    if (!LanguageMgr::Instance().GetTextByKey("CannotSaveProgress", text)) text = "CannotSaveProgress";
+    try {
+      BigTips::ShowTips(text);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("SPlayer: the cannot-save toast failed: ") + e.what());
+    }
+  };
   SDateManager& clock = SDateManager::instance();
   clock.CheckInit();
   clock.AddNewDayCallback([this] { OnNewDay(); });
@@ -255,7 +271,6 @@ void SPlayer::SPlayerComponent::OnApplicationPause(bool paused) {
     SDataManager::SaveAllDataOnPause();
     return;
   }
-  SDataManager::instance().SaveAllDataOnFrame();
   SDateManager::instance().EnterForeground();
 }
 
