@@ -174,6 +174,8 @@ TEST(SDataManager, FailingCommitsToastOnceAndLogOncePerStreak) {
     for (int failure = 0; failure < 3; ++failure) SDataManager::instance().Update(0.016f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u) << row.name;
     EXPECT_EQ(toasts, 2) << row.name;
+    f.prefs->FailCommitsForTesting(false);
+    SDataManager::instance().Update(0.016f);  // the streak ends before the next row
     SDataManager::ShowCannotSave = nullptr;
   }
 }
@@ -197,13 +199,17 @@ TEST(SDataManager, UrgentRecordsAreCheckpointedAtOnceOthersWithinTheDelay) {
   const auto urgentAt = std::chrono::steady_clock::now();
   SDataManager::instance().Update(0.016f);
   due = f.prefs->CheckpointDue();
-  if (due) EXPECT_LE(*due, urgentAt + std::chrono::milliseconds(1));  // else already run
+  if (due) {
+    EXPECT_LE(*due, urgentAt + std::chrono::milliseconds(1));  // else it has already run
+  }
   ASSERT_TRUE(f.prefs->WaitForCheckpoint(std::chrono::seconds(10)));
 
   // Pause asks for one too, with nothing dirty.
   SDataManager::SaveAllDataOnPause();
   due = f.prefs->CheckpointDue();
-  if (due) EXPECT_LE(*due, std::chrono::steady_clock::now());
+  if (due) {
+    EXPECT_LE(*due, std::chrono::steady_clock::now());
+  }
 }
 
 TEST(SDataManager, UnreadableRecordsAreKeptAsideAndReplaced) {
