@@ -48,18 +48,15 @@ void BM_EndOfFrameCommitOfShippedRecords(benchmark::State& state) {
   Orvane::SDataManager::SetUrgentRecords({"Reward.RewardData", "LevelPresenterData"});
   auto& game = Orvane::SDataManager::GetOption<GameData>();
   auto& level = Orvane::SDataManager::GetOption<LevelPresenterData>();
-  auto& reward = Orvane::SDataManager::GetOption<RewardData>();
+  auto& reward = Orvane::SDataManager::GetOption<Reward::RewardData>();
   auto& ad = Orvane::SDataManager::GetOption<Ad::Bean::AdData>();
   Orvane::SDataManager& manager = Orvane::SDataManager::instance();
   std::vector<double> micros;
   micros.reserve(kCommits);
   for (auto _ : state) {
     ++level.data.levelNum;
-    for (Orvane::ISDataOption* option :
-         {static_cast<Orvane::ISDataOption*>(&game), static_cast<Orvane::ISDataOption*>(&level),
-          static_cast<Orvane::ISDataOption*>(&reward), static_cast<Orvane::ISDataOption*>(&ad)}) {
-      option->SetDirty();
-    }
+    Orvane::ISDataOption* const records[] = {&game, &level, &reward, &ad};
+    for (Orvane::ISDataOption* option : records) option->SetDirty();
     const auto start = std::chrono::steady_clock::now();
     manager.Update(1.f / 60.f);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

@@ -85,6 +85,14 @@ void SPlayer::CheckInit() {
   clock.AddTimeUpdateCallback([this](int64_t t) { OnTimeUpdate(t); });
   clock.AddRequestServerTimeImpl([this] { RequestServerTime(); });
 
+  // The frame's commit comes after everything else of the frame (tween and UI callbacks
+  // included), so all that changed in a frame lands in one transaction.
+  engine::Engine::Current().AddFrameCallback(engine::FramePhase::EndOfFrame, [] {
+    if (!Session::HasCurrent()) return;
+    SDataManager& store = SDataManager::instance();
+    if (store.isInit()) store.Update(engine::Engine::Current().GetTime().unscaledDeltaTime());
+  });
+
   engine::GameObject* root = engine::GameObject::Create("[GPlayer]");
   engine::DontDestroyOnLoad(root);
   _component = root->AddComponent<SPlayerComponent>();
@@ -225,7 +233,6 @@ void SPlayer::Update() {
     }
     listener().EmitEvent(EventType::OnSecondTick);
   }
-  SDataManager::instance().Update(time.unscaledDeltaTime());
   if (isRunning() && *UpdateManualTweens) (*UpdateManualTweens)(dt);
 }
 
