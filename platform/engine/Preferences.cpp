@@ -252,11 +252,19 @@ class Preferences::Checkpointer {
       // next checkpoint.
       int rc = db != nullptr ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr)
                              : SQLITE_OK;
-      if (rc != SQLITE_OK && !failedBefore) {
+      const bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+      if (rc != SQLITE_OK && !busy && !failedBefore) {
         Log::Error("Preferences: a checkpoint of " + file_.string() + " failed: " + sqlite3_errmsg(db));
       }
-      failedBefore = rc != SQLITE_OK;
+      failedBefore = rc != SQLITE_OK && !busy;
       lock.lock();
+      if (busy) {
+        // The frame thread held a lock for a moment (a commit that rewinds the WAL): the
+        // same checkpoint again shortly.
+        const auto retry = Clock::now() + kBusyRetry;
+        if (!due_ || retry < *due_) due_ = retry;
+        continue;
+      }
       if (db != nullptr) ++count_;
       done_ = std::max(done_, ticket);
       doneCv_.notify_all();
@@ -264,6 +272,8 @@ class Preferences::Checkpointer {
     lock.unlock();
     Close(db);
   }
+
+  static constexpr std::chrono::milliseconds kBusyRetry{5};
 
   const std::filesystem::path file_;
   mutable std::mutex mutex_;
