@@ -12,12 +12,12 @@
 
 namespace Orvane {
 
-void ISDataOption::SetDirty(bool saveOnUpdate) {
-  isDirty = true;
-  if (saveOnUpdate) savePassTime = saveInterval;
-}
+void ISDataOption::SetDirty(bool /*saveOnUpdate*/) { isDirty = true; }
 
-void ISDataOption::SaveNow() { SDataManager::SaveDataNow(*this); }
+void ISDataOption::SaveNow() {
+  isDirty = true;
+  SDataManager::SaveDataNow(*this);
+}
 
 SDataManager& SDataManager::instance() {
   return Orvane::Session::Current().GetWith<SDataManager>(
@@ -84,52 +84,25 @@ std::string SDataManager::KeepDamaged(const std::string& key, const std::string&
 
 void SDataManager::SaveData(ISDataOption& option) {
   EngineAccess::Prefs().SetString(option.name, Base64Encode(option.ToJsonText()));
-  _needFlushData = true;
 }
 
-void SDataManager::SaveDataNow(ISDataOption& option) {
-  if (!option.isDirty) return;
-  option.isDirty = false;
-  option.savePassTime = 0.f;
-  SaveData(option);
-}
-
-void SDataManager::SaveAllDataNow() {
-  for (auto& option : options()) SaveDataNow(*option);
-}
-
-void SDataManager::LoadAllData() {
-  for (auto& option : options()) LoadData(*option);
-}
-
-void SDataManager::Flush() {
-  _needFlushData = false;
-  EngineAccess::Prefs().Save();
-}
-
-void SDataManager::SaveAllDataOnPause() {
-  SaveAllDataNow();
-  Flush();
-}
-
-void SDataManager::SaveAllDataOnQuit() {
-  SaveAllDataNow();
-  Flush();
-}
-
-void SDataManager::SaveAllDataOnFrame() {
-  for (auto& option : options()) {
-    if (option->isDirty) option->savePassTime = option->saveInterval;
+bool SDataManager::IsUrgent(const ISDataOption& option) {
+  const std::string prefix = KeyPrefix();
+  for (const std::string& storeName : *_urgentRecords) {
+    if (option.name.size() == prefix.size() + storeName.size() && option.name.compare(0, prefix.size(), prefix) == 0 &&
+        option.name.compare(prefix.size(), std::string::npos, storeName) == 0) {
+      return true;
+    }
   }
+  return false;
 }
 
-void SDataManager::Update(float unscaledDt) {
+bool SDataManager::CommitDirty(float unscaledDt, bool urgent) {
+  bool any = _needFlushData;
   for (auto& option : options()) {
     if (!option->isDirty) continue;
-    option->savePassTime += unscaledDt;
-    if (option->savePassTime < option->saveInterval) continue;
-    option->savePassTime = 0.f;
-    option->isDirty = false;
+    any = true;
+    urgent = urgent || IsUrgent(*option);
     if (Util::IsLog) {
       const auto start = std::chrono::steady_clock::now();
       SaveData(*option);
@@ -138,9 +111,51 @@ void SDataManager::Update(float unscaledDt) {
     } else {
       SaveData(*option);
     }
-    break;
   }
-  if (_needFlushData) Flush();
+  engine::Preferences& prefs = EngineAccess::Prefs();
+  if (!any) {
+    if (urgent) prefs.RequestCheckpoint();
+    return true;
+  }
+  std::string error;
+  if (prefs.Commit(urgent, &error)) {
+    for (auto& option : options()) option->isDirty = false;
+    _needFlushData = false;
+    _failedCommits = 0;
+    _failingSeconds = 0.f;
+    _toldCannotSave = false;
+    return true;
+  }
+  // Everything stays dirty: the next step writes the records again, also when the failure
+  // rolled the transaction back.
+  if (++_failedCommits == 1) {
+    _failingSeconds = 0.f;
+    engine::Log::Error("SDataManager: progress could not be saved (" + error + "); retrying at every frame");
+  } else {
+    _failingSeconds += unscaledDt;
+  }
+  if (!_toldCannotSave && (_failedCommits >= kToastAfterFailures || _failingSeconds >= kToastAfterSeconds)) {
+    _toldCannotSave = true;
+    if (*ShowCannotSave) (*ShowCannotSave)();
+  }
+  return false;
 }
+
+void SDataManager::SaveDataNow(ISDataOption& option) {
+  if (!option.isDirty) return;
+  instance().CommitDirty(0.f, false);
+}
+
+void SDataManager::SaveAllDataNow() { instance().CommitDirty(0.f, false); }
+
+void SDataManager::LoadAllData() {
+  for (auto& option : options()) LoadData(*option);
+}
+
+void SDataManager::SaveAllDataOnPause() { instance().CommitDirty(0.f, true); }
+
+void SDataManager::SaveAllDataOnQuit() { instance().CommitDirty(0.f, true); }
+
+void SDataManager::Update(float unscaledDt) { CommitDirty(unscaledDt, false); }
 
 }  // namespace Orvane

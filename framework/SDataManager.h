@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,14 +20,14 @@ class ISDataOption {
   virtual ~ISDataOption() = default;
 
   bool isDirty = false;
-  float saveInterval = 10.f;
-  float savePassTime = 0.f;
   std::string name;  // the preference key
 
   virtual std::type_index dataType() const = 0;
 
-  // With `saveOnUpdate` the record is written at the next store step.
+  // The record is committed at the end of this frame. (The argument is the old "at the next
+  // step" request; every dirty record is written at the next step now.)
   void SetDirty(bool saveOnUpdate = false);
+  // Commits this record (and every other dirty one) now.
   void SaveNow();
 
   // The record as JSON text, and back; Fill throws on text that does not fit the class.
@@ -55,8 +56,14 @@ class SDataOption : public ISDataOption {
 };
 
 // Typed persistent records in the preference store: Base64 of the record's UTF-8 JSON under
-// "__Option_" + the record's full name. A dirty record is written 10 s after it became dirty
-// (or at the next step when asked), at most one per frame, and the store is flushed after.
+// "__Option_" + the record's full name.
+//
+// One transaction per frame: the store step at the end of a frame writes every record dirtied
+// in that frame and commits them together, so records that change together (a level's
+// progress and its reward) land together or not at all. A record stays dirty until a commit
+// that holds it succeeds; a failed commit (full disk, I/O error) is retried at the next step.
+// After kToastAfterFailures failed commits in a row or kToastAfterSeconds of failing, the
+// "cannot save" toast is shown once; the log has one line per streak of failures.
 class SDataManager {
  public:
   static SDataManager& instance();
@@ -94,12 +101,22 @@ class SDataManager {
   // Quitting: every dirty record is written and the store is saved.
   static void SaveAllDataOnQuit();
 
-  // Coming back from the background: every dirty record becomes due.
-  void SaveAllDataOnFrame();
-  // One store step with the frame's unscaled time.
+  // One store step with the frame's unscaled time: the frame's commit.
   void Update(float unscaledDt);
   void CheckInit() { _isInit = true; }
   bool isInit() const { return _isInit; }
+
+  // Records whose commit is checkpointed at once (the store syncs them to the disk rather
+  // than within its delay): store names as in T::kStoreName. The game sets its list at
+  // start-up.
+  static void SetUrgentRecords(std::vector<std::string> storeNames) { *_urgentRecords = std::move(storeNames); }
+  // Shows that progress cannot be saved; the game sets its toast at start-up.
+  static inline SessionValue<std::function<void()>> ShowCannotSave{nullptr};
+
+  static constexpr int kToastAfterFailures = 3;
+  static constexpr float kToastAfterSeconds = 5.f;
+  // Failed commits since the last one that succeeded.
+  int FailedCommits() const { return _failedCommits; }
 
   // "__Option_", or "__PlaceOption_" while the empty fallback bridge is in use.
   static std::string KeyPrefix();
@@ -109,10 +126,16 @@ class SDataManager {
   static std::vector<std::unique_ptr<ISDataOption>>& options();
   static void LoadData(ISDataOption& option);
   static void SaveData(ISDataOption& option);
-  static void Flush();
+  static bool IsUrgent(const ISDataOption& option);
+  // Writes every dirty record and commits; keeps them dirty when the commit fails.
+  bool CommitDirty(float unscaledDt, bool urgent);
 
   static inline SessionValue<bool> _needFlushData{false};
+  static inline SessionValue<std::vector<std::string>> _urgentRecords{};
   bool _isInit = false;
+  int _failedCommits = 0;
+  float _failingSeconds = 0.f;
+  bool _toldCannotSave = false;
 };
 
 }  // namespace Orvane

@@ -5,14 +5,17 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "framework/LanguageMgr.h"
 #include "framework/SAudioManager.h"
 #include "framework/SDataManager.h"
 #include "framework/SDateManager.h"
 #include "framework/SPresenter.h"
 #include "framework/SVibrationManager.h"
+#include "game/BigTips.h"
 #include "game/PresenterRegistry.h"
 #include "sdk/Loom.h"
 #include "sdk/Sdk.h"
+#include "ui/Stage.h"
 
 namespace Orvane {
 
@@ -63,11 +66,32 @@ void SPlayer::CheckInit() {
   sdk::utils::InitializeLoom();
   if (*ConfigureLibraries) (*ConfigureLibraries)();
   SDataManager::instance().CheckInit();
+  // What a power cut must not take within the store's checkpoint delay: the wallet, the
+  // level's progress and the reward of a level solved but not yet claimed.
+  SDataManager::SetUrgentRecords({"Reward.RewardData", "LevelPresenterData", "PendingLevelReward"});
+  SDataManager::ShowCannotSave = [] {
+    if (!ui::Stage::HasCurrent()) return;
+    std::string text;
+    if (!LanguageMgr::Instance().GetTextByKey("CannotSaveProgress", text)) text = "CannotSaveProgress";
+    try {
+      BigTips::ShowTips(text);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("SPlayer: the cannot-save toast failed: ") + e.what());
+    }
+  };
   SDateManager& clock = SDateManager::instance();
   clock.CheckInit();
   clock.AddNewDayCallback([this] { OnNewDay(); });
   clock.AddTimeUpdateCallback([this](int64_t t) { OnTimeUpdate(t); });
   clock.AddRequestServerTimeImpl([this] { RequestServerTime(); });
+
+  // The frame's commit comes after everything else of the frame (tween and UI callbacks
+  // included), so all that changed in a frame lands in one transaction.
+  engine::Engine::Current().AddFrameCallback(engine::FramePhase::EndOfFrame, [] {
+    if (!Session::HasCurrent()) return;
+    SDataManager& store = SDataManager::instance();
+    if (store.isInit()) store.Update(engine::Engine::Current().GetTime().unscaledDeltaTime());
+  });
 
   engine::GameObject* root = engine::GameObject::Create("[GPlayer]");
   engine::DontDestroyOnLoad(root);
@@ -209,7 +233,6 @@ void SPlayer::Update() {
     }
     listener().EmitEvent(EventType::OnSecondTick);
   }
-  SDataManager::instance().Update(time.unscaledDeltaTime());
   if (isRunning() && *UpdateManualTweens) (*UpdateManualTweens)(dt);
 }
 
@@ -255,7 +278,6 @@ void SPlayer::SPlayerComponent::OnApplicationPause(bool paused) {
     SDataManager::SaveAllDataOnPause();
     return;
   }
-  SDataManager::instance().SaveAllDataOnFrame();
   SDateManager::instance().EnterForeground();
 }
 

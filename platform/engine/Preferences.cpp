@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/DataDir.h"
@@ -144,11 +149,13 @@ OpenResult TryOpen(const std::string& name, bool memory) {
     r.foreign = true;
     return r;
   }
-  // WAL with FULL sync: a commit is durable once Save returns, and a crash in the middle of
-  // one leaves the previous commit intact.
+  // WAL with NORMAL sync: a commit survives any kill of the process once Save returns and
+  // costs no sync; the store thread's checkpoints make it survive a power cut. SQLite's own
+  // checkpoints would run inside a commit on the frame thread, so they are off.
   std::string mode;
   if ((rc = StepText(r.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
-  if ((rc = StepText(r.db, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
+  if ((rc = StepText(r.db, "PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
+  if ((rc = StepText(r.db, "PRAGMA wal_autocheckpoint=0", nullptr)) != SQLITE_OK) return fail(rc);
   if ((rc = StepText(r.db, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
   if (!memory && mode != "wal") {
     Log::Warning("Preferences: " + name + " runs in journal mode \"" + mode +
@@ -215,6 +222,115 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, const char* t
 
 }  // namespace
 
+// The store's thread: checkpoints the WAL into the database, with a sync, on a connection
+// of its own. It sleeps on a condition variable until a checkpoint is due.
+class Preferences::Checkpointer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit Checkpointer(std::filesystem::path file) : file_(std::move(file)), thread_([this] { Run(); }) {}
+
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+  void Due(Clock::time_point when) {
+    {
+      std::lock_guard lock(mutex_);
+      ++asked_;
+      if (!due_ || when < *due_) due_ = when;
+    }
+    wake_.notify_all();
+  }
+
+  // Makes what is asked so far due now, and waits for it.
+  bool WaitAll(std::chrono::milliseconds bound) {
+    std::unique_lock lock(mutex_);
+    const uint64_t ticket = asked_;
+    if (done_ >= ticket) return true;
+    due_ = Clock::now();
+    wake_.notify_all();
+    return doneCv_.wait_for(lock, bound, [&] { return done_ >= ticket; });
+  }
+
+  std::optional<Clock::time_point> NextDue() const {
+    std::lock_guard lock(mutex_);
+    return due_;
+  }
+
+  uint64_t Count() const {
+    std::lock_guard lock(mutex_);
+    return count_;
+  }
+
+ private:
+  void Run() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      // FULL: the WAL is synced before it is copied and the database after.
+      StepText(db, "PRAGMA synchronous=FULL", nullptr);
+    } else {
+      Log::Error("Preferences: the checkpoint connection to " + file_.string() +
+                 " failed to open: " + sqlite3_errmsg(db) + "; the WAL is copied only when the store closes");
+      Close(db);
+      db = nullptr;
+    }
+    bool failedBefore = false;
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      if (!due_) {
+        wake_.wait(lock);
+        continue;
+      }
+      if (Clock::now() < *due_) {
+        wake_.wait_until(lock, *due_);
+        continue;
+      }
+      const uint64_t ticket = asked_;
+      due_.reset();
+      lock.unlock();
+      // PASSIVE: never waits for the frame thread; frames it could not copy are copied by the
+      // next checkpoint.
+      int rc = db != nullptr ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr)
+                             : SQLITE_OK;
+      const bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+      if (rc != SQLITE_OK && !busy && !failedBefore) {
+        Log::Error("Preferences: a checkpoint of " + file_.string() + " failed: " + sqlite3_errmsg(db));
+      }
+      failedBefore = rc != SQLITE_OK && !busy;
+      lock.lock();
+      if (busy) {
+        // The frame thread held a lock for a moment (a commit that rewinds the WAL): the
+        // same checkpoint again shortly.
+        const auto retry = Clock::now() + kBusyRetry;
+        if (!due_ || retry < *due_) due_ = retry;
+        continue;
+      }
+      if (db != nullptr) ++count_;
+      done_ = std::max(done_, ticket);
+      doneCv_.notify_all();
+    }
+    lock.unlock();
+    Close(db);
+  }
+
+  static constexpr std::chrono::milliseconds kBusyRetry{5};
+
+  const std::filesystem::path file_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, doneCv_;
+  bool stop_ = false;
+  std::optional<Clock::time_point> due_;
+  uint64_t asked_ = 0, done_ = 0, count_ = 0;
+  std::thread thread_;  // last: starts once the rest is set up
+};
+
 struct Preferences::Statements {
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* put = nullptr;
@@ -278,9 +394,12 @@ std::unique_ptr<Preferences> Preferences::OpenFile(const std::filesystem::path& 
 Preferences::Preferences(sqlite3* db, std::filesystem::path file)
     : db_(db), file_(std::move(file)), stmts_(std::make_unique<Statements>()) {
   Prepare();
+  if (!file_.empty()) checkpointer_ = std::make_unique<Checkpointer>(file_);
 }
 
 Preferences::~Preferences() {
+  // The last connection to close copies the WAL into the database.
+  checkpointer_.reset();
   if (inTransaction_) Exec("ROLLBACK", "discard unsaved changes");
   stmts_.reset();
   Close(db_);
@@ -424,16 +543,60 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
-  if (!inTransaction_) return true;
-  if (Exec("COMMIT", "saving")) {
-    inTransaction_ = false;
+  std::string error;
+  if (Commit(false, &error)) return true;
+  Log::Error("Preferences: saving failed on " + (file_.empty() ? std::string("the in-memory store") : file_.string()) +
+             ": " + error);
+  return false;
+}
+
+bool Preferences::Commit(bool urgent, std::string* error) {
+  if (!inTransaction_) {
+    if (urgent) RequestCheckpoint();
     return true;
   }
+  if (failCommits_) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+    if (error != nullptr) *error = "database or disk is full (a test failure); the unsaved changes were rolled back";
+    return false;
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    inTransaction_ = false;
+    ++commits_;
+    if (checkpointer_) {
+      const auto now = Checkpointer::Clock::now();
+      checkpointer_->Due(urgent ? now : now + kCheckpointDelay);
+    }
+    return true;
+  }
+  std::string reason = sqlite3_errmsg(db_);
   if (sqlite3_get_autocommit(db_)) {
     inTransaction_ = false;
-    Log::Error("Preferences: the unsaved changes were rolled back by that failure");
+    reason += "; the unsaved changes were rolled back";
   }
+  if (error != nullptr) *error = reason;
   return false;
+}
+
+void Preferences::RequestCheckpoint() {
+  if (checkpointer_) checkpointer_->Due(Checkpointer::Clock::now());
+}
+
+bool Preferences::WaitForCheckpoint(std::chrono::milliseconds bound) {
+  return !checkpointer_ || checkpointer_->WaitAll(bound);
+}
+
+std::optional<std::chrono::steady_clock::time_point> Preferences::CheckpointDue() const {
+  return checkpointer_ ? checkpointer_->NextDue() : std::nullopt;
+}
+
+uint64_t Preferences::CheckpointCount() const { return checkpointer_ ? checkpointer_->Count() : 0; }
+
+int Preferences::WalAutocheckpoint() const {
+  std::string pages;
+  StepText(db_, "PRAGMA wal_autocheckpoint", &pages);
+  return pages.empty() ? -1 : std::stoi(pages);
 }
 
 std::string Preferences::JournalMode() const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +21,13 @@ namespace engine {
 // Every change joins one open transaction and Save() commits it, so a crash loses what was
 // not saved and never corrupts what was; a store destroyed without Save() rolls back.
 // Reads see the unsaved changes of this store.
+//
+// A file store runs WAL with synchronous=NORMAL and automatic checkpoints off: a commit
+// costs no sync and survives any kill of the process. The store's own thread copies the WAL
+// into the database with a sync (a checkpoint on a second connection at synchronous=FULL)
+// within kCheckpointDelay of a commit, at once after an urgent commit or a request, so a
+// power cut loses at most that delay. The thread ends with the store. An in-memory store
+// has no thread.
 //
 // Reading a key as another type than the one stored gives the default, as an engine would:
 //   SetInt("coins", 5); GetString("coins", "none") == "none"
@@ -53,9 +63,31 @@ class Preferences {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // The longest a commit waits for its checkpoint.
+  static constexpr std::chrono::milliseconds kCheckpointDelay{2000};
+
   // Commits the changes made since the last Save. Returns false (and logs) when the commit
   // failed; the changes are then kept pending when the database still holds them.
   bool Save();
+  // Save without the log line: a failure's reason goes to `error`. An urgent commit is
+  // checkpointed at once rather than within kCheckpointDelay.
+  bool Commit(bool urgent, std::string* error);
+  // Successful commits that wrote something, since the store opened.
+  uint64_t CommitCount() const { return commits_; }
+
+  // Asks the store thread for a checkpoint now (pause, quit).
+  void RequestCheckpoint();
+  // Waits at most `bound` until every checkpoint asked for or due so far has run (a commit's
+  // included, without waiting for its delay); true when it has. In memory: true.
+  bool WaitForCheckpoint(std::chrono::milliseconds bound);
+  // When the next checkpoint is due; empty when none is (or in memory).
+  std::optional<std::chrono::steady_clock::time_point> CheckpointDue() const;
+  // Checkpoints the store thread has run.
+  uint64_t CheckpointCount() const;
+
+  // A test seam: while on, every commit fails as on a full disk (the open transaction is
+  // rolled back and Commit returns false).
+  void FailCommitsForTesting(bool fail) { failCommits_ = fail; }
 
   // True while there are changes that Save has not committed.
   bool HasUnsavedChanges() const { return inTransaction_; }
@@ -67,13 +99,15 @@ class Preferences {
   // file store and for one made in memory on purpose.
   const std::string& NotSavedReason() const { return notSaved_; }
 
-  // What the connection reports, for checks: "wal" and 2 (FULL) for a file store.
+  // What the connection reports, for checks: "wal", 1 (NORMAL) and 0 for a file store.
   std::string JournalMode() const;
   int Synchronous() const;
+  int WalAutocheckpoint() const;
 
  private:
   enum class Type { String, Int, Float };
   struct Statements;
+  class Checkpointer;
 
   Preferences(sqlite3* db, std::filesystem::path file);
   // Logs `reason` and returns an in-memory store that reports it.
@@ -89,7 +123,10 @@ class Preferences {
   std::unique_ptr<Statements> stmts_;
   bool inTransaction_ = false;
   std::string notSaved_;
-  DataDirLock lock_;  // released after the database is closed
+  DataDirLock lock_;  // released after the database and the checkpoint connection are closed
+  bool failCommits_ = false;
+  uint64_t commits_ = 0;
+  std::unique_ptr<Checkpointer> checkpointer_;  // file stores only
 };
 
 }  // namespace engine

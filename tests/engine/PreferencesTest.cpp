@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,14 +117,77 @@ TEST(Preferences, CrashAfterSaveKeepsSavedAndLosesTheRest) {
   EXPECT_FALSE(prefs->HasKey("pending"));
 }
 
-TEST(Preferences, FileStoreRunsWalWithFullSyncInAPrivateFolder) {
+TEST(Preferences, FileStoreRunsWalWithNormalSyncAndOwnCheckpointsInAPrivateFolder) {
   bt_test::ScratchDir dir;
   auto prefs = Preferences::OpenFile(dir / "made" / "prefs.db");
   EXPECT_EQ(prefs->JournalMode(), "wal");
-  EXPECT_EQ(prefs->Synchronous(), 2);  // FULL
+  EXPECT_EQ(prefs->Synchronous(), 1);  // NORMAL
+  EXPECT_EQ(prefs->WalAutocheckpoint(), 0);
   struct stat st {};
   ASSERT_EQ(::stat((dir / "made").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(Preferences, ACheckpointCopiesCommitsIntoTheDatabaseFile) {
+  bt_test::ScratchDir dir;
+  const auto file = dir / "prefs.db";
+  auto prefs = Preferences::OpenFile(file);
+  ASSERT_TRUE(prefs->WaitForCheckpoint(std::chrono::seconds(10)));
+  const uint64_t before = prefs->CheckpointCount();
+  prefs->SetInt("level", 7);
+  std::string error;
+  ASSERT_TRUE(prefs->Commit(true, &error)) << error;
+  ASSERT_TRUE(prefs->WaitForCheckpoint(std::chrono::seconds(10)));
+  EXPECT_GT(prefs->CheckpointCount(), before);
+  // The database file alone, without its WAL, already holds the commit.
+  std::filesystem::copy_file(file, dir / "alone.db");
+  EXPECT_EQ(Preferences::OpenFile(dir / "alone.db")->GetInt("level"), 7);
+
+  // A plain commit is due within the delay, not at once.
+  prefs->SetInt("level", 8);
+  const auto committedAt = std::chrono::steady_clock::now();
+  ASSERT_TRUE(prefs->Commit(false, &error)) << error;
+  auto due = prefs->CheckpointDue();
+  ASSERT_TRUE(due.has_value());
+  EXPECT_GE(*due, committedAt + Preferences::kCheckpointDelay);
+  EXPECT_LE(*due, std::chrono::steady_clock::now() + Preferences::kCheckpointDelay);
+}
+
+TEST(Preferences, InMemoryStoreHasNoCheckpoints) {
+  auto prefs = Preferences::OpenInMemory();
+  prefs->SetInt("a", 1);
+  EXPECT_TRUE(prefs->Commit(true, nullptr));
+  EXPECT_TRUE(prefs->WaitForCheckpoint(std::chrono::milliseconds(0)));
+  EXPECT_FALSE(prefs->CheckpointDue().has_value());
+  EXPECT_EQ(prefs->CheckpointCount(), 0u);
+}
+
+TEST(Preferences, AFailedCommitReportsWithoutLoggingAndRollsBack) {
+  auto prefs = Preferences::OpenInMemory();
+  prefs->SetInt("kept", 1);
+  ASSERT_TRUE(prefs->Save());
+  prefs->SetInt("lost", 2);
+  prefs->FailCommitsForTesting(true);
+  std::string error;
+  {
+    LogCapture log;
+    EXPECT_FALSE(prefs->Commit(false, &error));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+  }
+  EXPECT_NE(error.find("full"), std::string::npos) << error;
+  EXPECT_FALSE(prefs->HasUnsavedChanges());
+  EXPECT_FALSE(prefs->HasKey("lost"));
+  EXPECT_EQ(prefs->GetInt("kept"), 1);
+  prefs->SetInt("again", 3);
+  {
+    LogCapture log;
+    EXPECT_FALSE(prefs->Save());  // Save says so in the log
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  }
+  prefs->FailCommitsForTesting(false);
+  prefs->SetInt("again", 3);
+  EXPECT_TRUE(prefs->Save());
+  EXPECT_EQ(prefs->CommitCount(), 2u);
 }
 
 TEST(Preferences, CorruptFileIsMovedAsideUnderAFreshNameEachTime) {

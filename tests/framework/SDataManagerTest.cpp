@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
 #include <map>
 
 #include "engine/Log.h"
 #include "framework/Base64.h"
 #include "framework/SPlayer.h"
 #include "support/FrameworkFixture.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -68,36 +73,145 @@ TEST(SDataManager, StoredFormatAndRoundTrip) {
   EXPECT_FALSE(f.prefs->HasUnsavedChanges());                                    // flushed after the write
 }
 
-TEST(SDataManager, DirtyRecordWaitsTenUnscaledSeconds) {
-  testsupport::FrameworkFixture f;
-  auto& opt = SDataManager::GetOption<LevelData>();
-  opt.data.level = 4;
-  opt.SetDirty();
-  SDataManager::instance().Update(4.f);
-  SDataManager::instance().Update(4.f);
-  opt.SetDirty();  // already dirty: the wait goes on
-  EXPECT_FALSE(f.prefs->HasKey("__Option_LevelPresenterData"));
-  SDataManager::instance().Update(4.f);
-  EXPECT_EQ(Stored(f, "__Option_LevelPresenterData"), R"({"level":4})");
-  opt.data.level = 5;
-  opt.SetDirty();
-  SDataManager::instance().Update(9.f);
-  EXPECT_EQ(Stored(f, "__Option_LevelPresenterData"), R"({"level":4})");
-  SDataManager::instance().Update(1.f);
-  EXPECT_EQ(Stored(f, "__Option_LevelPresenterData"), R"({"level":5})");
-}
-
-TEST(SDataManager, OneRecordPerFrameInRequestOrder) {
+TEST(SDataManager, EveryDirtyRecordIsCommittedAtTheEndOfItsFrame) {
   testsupport::FrameworkFixture f;
   auto& a = SDataManager::GetOption<LevelData>();
   auto& b = SDataManager::GetOption<ThirdData>();
+  a.data.level = 4;
+  a.SetDirty();
   b.SetDirty(true);
-  a.SetDirty(true);
-  SDataManager::instance().Update(0.f);
-  EXPECT_TRUE(f.prefs->HasKey("__Option_LevelPresenterData"));
-  EXPECT_FALSE(f.prefs->HasKey("__Option_ThirdData"));
-  SDataManager::instance().Update(0.f);
-  EXPECT_TRUE(f.prefs->HasKey("__Option_ThirdData"));
+  SDataManager::instance().Update(0.016f);
+  EXPECT_EQ(Stored(f, "__Option_LevelPresenterData"), R"({"level":4})");
+  EXPECT_EQ(Stored(f, "__Option_ThirdData"), R"({"on":false})");
+  EXPECT_FALSE(a.isDirty);
+  EXPECT_FALSE(b.isDirty);
+  EXPECT_FALSE(f.prefs->HasUnsavedChanges());
+  a.data.level = 5;
+  a.SetDirty();
+  SDataManager::instance().Update(0.016f);
+  EXPECT_EQ(Stored(f, "__Option_LevelPresenterData"), R"({"level":5})");
+}
+
+// What another process sees of the file: only committed rows.
+std::string CommittedRecord(const std::filesystem::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string value = "<none>";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+      value = Orvane::Base64Decode(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))).value_or("?");
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close_v2(db);
+  return value;
+}
+
+TEST(SDataManager, RecordsDirtiedInOneFrameLandInOneTransactionOrNotAtAll) {
+  bt_test::ScratchDir dir;
+  testsupport::FrameworkFixture f(dir.path());
+  const auto file = dir / "prefs.db";
+  auto& wallet = SDataManager::GetOption<WalletData>();
+  auto& level = SDataManager::GetOption<LevelData>();
+  wallet.data.gold = 900;
+  wallet.SetDirty();
+  level.data.level = 8;
+  level.SetDirty();
+
+  engine::LogCapture log;
+  f.prefs->FailCommitsForTesting(true);  // the commit fails and rolls back, as on a full disk
+  SDataManager::instance().Update(0.016f);
+  EXPECT_EQ(CommittedRecord(file, "__Option_Reward.RewardData"), "<none>");
+  EXPECT_EQ(CommittedRecord(file, "__Option_LevelPresenterData"), "<none>");
+  EXPECT_TRUE(wallet.isDirty);
+  EXPECT_TRUE(level.isDirty);
+
+  f.prefs->FailCommitsForTesting(false);
+  const uint64_t commits = f.prefs->CommitCount();
+  SDataManager::instance().Update(0.016f);  // retried at the next frame
+  EXPECT_EQ(f.prefs->CommitCount(), commits + 1);
+  EXPECT_EQ(CommittedRecord(file, "__Option_Reward.RewardData"), R"({"gold":900,"name":"x","items":[],"counts":{}})");
+  EXPECT_EQ(CommittedRecord(file, "__Option_LevelPresenterData"), R"({"level":8})");
+  EXPECT_FALSE(wallet.isDirty);
+  EXPECT_FALSE(level.isDirty);
+}
+
+TEST(SDataManager, FailingCommitsToastOnceAndLogOncePerStreak) {
+  struct Row {
+    const char* name;
+    float dt;
+    int failuresBeforeToast;  // the toast comes with this failure
+  };
+  const Row rows[] = {
+      {"three failures in a row", 0.016f, 3},
+      {"five seconds of failures", 5.f, 2},  // the second comes 5 s after the first
+  };
+  for (const Row& row : rows) {
+    testsupport::FrameworkFixture f;
+    int toasts = 0;
+    SDataManager::ShowCannotSave = [&toasts] { ++toasts; };
+    auto& level = SDataManager::GetOption<LevelData>();
+    level.SetDirty();
+    engine::LogCapture log;
+    f.prefs->FailCommitsForTesting(true);
+    for (int failure = 1; failure <= 10; ++failure) {
+      SDataManager::instance().Update(row.dt);
+      EXPECT_EQ(toasts, failure >= row.failuresBeforeToast ? 1 : 0) << row.name << ", failure " << failure;
+    }
+    EXPECT_EQ(SDataManager::instance().FailedCommits(), 10) << row.name;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << row.name;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "progress could not be saved")) << row.name;
+
+    f.prefs->FailCommitsForTesting(false);
+    SDataManager::instance().Update(row.dt);
+    EXPECT_FALSE(level.isDirty) << row.name;
+    EXPECT_TRUE(f.prefs->HasKey("__Option_LevelPresenterData")) << row.name;
+    EXPECT_EQ(SDataManager::instance().FailedCommits(), 0) << row.name;
+
+    // A second streak logs and toasts again.
+    level.SetDirty();
+    f.prefs->FailCommitsForTesting(true);
+    for (int failure = 0; failure < 3; ++failure) SDataManager::instance().Update(0.016f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u) << row.name;
+    EXPECT_EQ(toasts, 2) << row.name;
+    f.prefs->FailCommitsForTesting(false);
+    SDataManager::instance().Update(0.016f);  // the streak ends before the next row
+    SDataManager::ShowCannotSave = nullptr;
+  }
+}
+
+TEST(SDataManager, UrgentRecordsAreCheckpointedAtOnceOthersWithinTheDelay) {
+  bt_test::ScratchDir dir;
+  testsupport::FrameworkFixture f(dir.path());
+  SDataManager::SetUrgentRecords({"Reward.RewardData"});
+  auto& wallet = SDataManager::GetOption<WalletData>();
+  auto& level = SDataManager::GetOption<LevelData>();
+
+  ASSERT_TRUE(f.prefs->WaitForCheckpoint(std::chrono::seconds(10)));
+  level.SetDirty();
+  const auto before = std::chrono::steady_clock::now();
+  SDataManager::instance().Update(0.016f);
+  auto due = f.prefs->CheckpointDue();
+  ASSERT_TRUE(due.has_value());
+  EXPECT_GE(*due, before + engine::Preferences::kCheckpointDelay);
+
+  wallet.SetDirty();
+  const auto urgentAt = std::chrono::steady_clock::now();
+  SDataManager::instance().Update(0.016f);
+  due = f.prefs->CheckpointDue();
+  if (due) {
+    EXPECT_LE(*due, urgentAt + std::chrono::milliseconds(1));  // else it has already run
+  }
+  ASSERT_TRUE(f.prefs->WaitForCheckpoint(std::chrono::seconds(10)));
+
+  // Pause asks for one too, with nothing dirty.
+  SDataManager::SaveAllDataOnPause();
+  due = f.prefs->CheckpointDue();
+  if (due) {
+    EXPECT_LE(*due, std::chrono::steady_clock::now());
+  }
 }
 
 TEST(SDataManager, UnreadableRecordsAreKeptAsideAndReplaced) {
@@ -174,15 +288,6 @@ TEST(SDataManager, PauseAndQuitWriteEveryDirtyRecordAndSave) {
   SDataManager::SaveAllDataOnQuit();
   EXPECT_TRUE(f.prefs->HasKey("__Option_Reward.RewardData"));
   EXPECT_FALSE(f.prefs->HasUnsavedChanges());
-}
-
-TEST(SDataManager, ReturnFromBackgroundMakesDirtyRecordsDue) {
-  testsupport::FrameworkFixture f;
-  auto& a = SDataManager::GetOption<LevelData>();
-  a.SetDirty();
-  SDataManager::instance().SaveAllDataOnFrame();
-  SDataManager::instance().Update(0.f);
-  EXPECT_TRUE(f.prefs->HasKey("__Option_LevelPresenterData"));
 }
 
 }  // namespace

@@ -174,6 +174,23 @@ TEST(SPlayer, BackgroundWritesDirtyRecordsAndSaves) {
   EXPECT_FALSE(p.f.prefs->HasUnsavedChanges());
 }
 
+TEST(SPlayer, ARecordDirtiedAfterTheUpdatesIsCommittedInItsFrame) {
+  PlayerFixture p;
+  p.Start();
+  p.f.Frames(1, 0.1f);
+  auto& opt = Orvane::SDataManager::GetOption<PauseData>();
+  // As a tween's completion does: after every behaviour's Update.
+  const int id = p.f.engine->AddFrameCallback(engine::FramePhase::AfterUpdate, [&opt] {
+    opt.data.v = 9;
+    opt.SetDirty();
+  });
+  p.f.Frames(1, 0.1f);
+  p.f.engine->RemoveFrameCallback(id);
+  EXPECT_FALSE(opt.isDirty);
+  EXPECT_TRUE(p.f.prefs->HasKey("__Option_PauseData"));
+  EXPECT_FALSE(p.f.prefs->HasUnsavedChanges());
+}
+
 TEST(SPresenter, LogLineEndsWithTheSeparator) {
   struct Plain : Orvane::SPresenter {
     void OnInit() override {}

@@ -7,6 +7,7 @@
 
 #include "engine/Preferences.h"
 #include "framework/Base64.h"
+#include "framework/SDataManager.h"
 #include "support/FrameworkFixture.h"
 
 namespace {
@@ -65,11 +66,12 @@ TEST_F(GamePresenterTest, SettersRaiseTheirEventsInOrderAndAskForASave) {
   };
   for (const auto& c : cases) {
     game.option->isDirty = false;
-    game.option->savePassTime = 0;
+    fx.prefs->DeleteKey("__Option_GameData");
     (game.*c.set)(c.value);
     EXPECT_EQ(Take(), c.events) << c.name;
     EXPECT_TRUE(game.option->isDirty) << c.name;
-    EXPECT_EQ(game.option->savePassTime, game.option->saveInterval) << c.name << ": saved on the next frame";
+    Orvane::SDataManager::instance().Update(0.f);
+    EXPECT_TRUE(fx.prefs->HasKey("__Option_GameData")) << c.name << ": saved on the next frame";
   }
   EXPECT_EQ(game.TipCnt(), -2);
   EXPECT_EQ(game.UseTipCnt(), 1);
