@@ -73,9 +73,13 @@ std::string SDataManager::KeepDamaged(const std::string& key, const std::string&
   engine::Preferences& prefs = EngineAccess::Prefs();
   // The first free "<key>.corrupt-N", as the store numbers its own damaged files: a second
   // damage to the same record must not replace the copy of the first.
+  // The same damage read again (the record was not written since) keeps its one copy.
   for (int n = 1;; ++n) {
     std::string aside = key + ".corrupt-" + std::to_string(n);
-    if (prefs.HasKey(aside)) continue;
+    if (prefs.HasKey(aside)) {
+      if (prefs.GetString(aside) == stored) return aside;
+      continue;
+    }
     prefs.SetString(aside, stored);
     _needFlushData = true;
     return aside;

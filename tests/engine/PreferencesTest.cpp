@@ -140,8 +140,10 @@ TEST(Preferences, ACheckpointCopiesCommitsIntoTheDatabaseFile) {
   ASSERT_TRUE(prefs->WaitForCheckpoint(std::chrono::seconds(10)));
   EXPECT_GT(prefs->CheckpointCount(), before);
   // The database file alone, without its WAL, already holds the commit.
-  std::filesystem::copy_file(file, dir / "alone.db");
-  EXPECT_EQ(Preferences::OpenFile(dir / "alone.db")->GetInt("level"), 7);
+  // (in a folder of its own: the store holds this one's lock)
+  bt_test::ScratchDir other;
+  std::filesystem::copy_file(file, other / "alone.db");
+  EXPECT_EQ(Preferences::OpenFile(other / "alone.db")->GetInt("level"), 7);
 
   // A plain commit is due within the delay, not at once.
   prefs->SetInt("level", 8);

@@ -262,6 +262,21 @@ TEST(SDataManager, ASecondDamageKeepsTheFirstCopy) {
   EXPECT_EQ(f.prefs->GetString(key + ".corrupt-2"), second);
 }
 
+TEST(SDataManager, OneDamageIsKeptAsideOnceHoweverOftenTheGameStarts) {
+  testsupport::FrameworkFixture f;
+  const std::string key = "__Option_Once";
+  f.prefs->SetString(key, "%%%damaged");
+  {
+    engine::LogCapture capture;
+    SDataManager::AddOption<LevelData>(key);
+  }
+  engine::LogCapture capture;
+  SDataManager::AddOption<LevelData>(key);  // the next start, before the record was written
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, key + ".corrupt-1"));
+  EXPECT_EQ(f.prefs->GetString(key + ".corrupt-1"), "%%%damaged");
+  EXPECT_FALSE(f.prefs->HasKey(key + ".corrupt-2"));
+}
+
 TEST(SDataManager, EmptyPackageUsesThePlaceholderPrefix) {
   testsupport::FrameworkFixture f;
   f.prefs->SetString("__Option_LevelPresenterData", Orvane::Base64Encode(R"({"level":9})"));
