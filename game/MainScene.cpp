@@ -274,20 +274,18 @@ void MainScene::SendLevelReward() {
   const bool prize = levelPre().isPrizeLevel();
   // Kept in the frame that marked the level done, so the two are saved together.
   PendingLevelReward::Keep(info, prize, levelPre().LevelNum());
-  Orvane::SDialogManager::instance().AddDialogToWaitList([info, prize] {
-    Dialog_LevelReward::OpenDialogWith(info, Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward), prize);
-  });
+  Orvane::SDialogManager::instance().AddDialogToWaitList([info, prize] { OpenLevelReward(info, prize); });
+}
+
+void MainScene::OpenLevelReward(const LevelRewardInfo& info, bool prize) {
+  Dialog_LevelReward::OpenDialogWith(info, Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward), prize);
 }
 
 bool MainScene::QueueKeptReward() {
   std::optional<PendingLevelReward> kept = PendingLevelReward::Stored();
   if (!kept) return false;
   Orvane::SDialogManager::instance().InsertDialogToWaitList(
-      [reward = *kept] {
-        Dialog_LevelReward::OpenDialogWith(reward.info(), Dialog_LevelReward::FollowUp(&MainScene::AfterLevelReward),
-                                           reward.isPrize);
-      },
-      0);
+      [reward = *kept] { OpenLevelReward(reward.info(), reward.isPrize); }, 0);
   return true;
 }
 

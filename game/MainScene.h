@@ -78,6 +78,8 @@ class MainScene : public engine::Behaviour {
   void SendLevelReward();
   // What the reward dialog does when it closes: the next level, then a fresh verdict.
   static void AfterLevelReward();
+  // Opens the reward dialog of a level with that follow-up.
+  static void OpenLevelReward(const LevelRewardInfo& info, bool prize);
   // Queues the reward of a level solved and not claimed in an earlier run before any other
   // dialog; false when none was kept.
   static bool QueueKeptReward();

@@ -32,42 +32,27 @@ void InputRouter::RequireBetweenFrames(const char* call) const {
                          "router?); feed input between frames, before the Step that reads it");
 }
 
+// The mouse is the primary pointer, and while its button is held, touch 0 as well.
 void InputRouter::MouseDown(float x, float y) {
   RequireBetweenFrames("MouseDown");
-  const engine::Float2 s = Screen(x, y);
   if (mouseHeld_) MouseUp(x, y);  // a lost release (focus left the window) ends the old press
   mouseHeld_ = true;
-  input_.PointerDown(s);
-  input_.TouchBegan(0, s);
-  if (stage_ != nullptr) {
-    const ui::Vec2 p = viewport_.TargetToStage(x, y);
-    stage_->TouchBegin(0, p.x, p.y);
-  }
+  input_.PointerDown(Screen(x, y));
+  Touch(engine::TouchPhase::Began, 0, x, y);
 }
 
 void InputRouter::MouseMove(float x, float y) {
   RequireBetweenFrames("MouseMove");
-  const engine::Float2 s = Screen(x, y);
-  input_.PointerMove(s);
-  if (!mouseHeld_) return;
-  input_.TouchMoved(0, s);
-  if (stage_ != nullptr) {
-    const ui::Vec2 p = viewport_.TargetToStage(x, y);
-    stage_->TouchMove(0, p.x, p.y);
-  }
+  input_.PointerMove(Screen(x, y));
+  if (mouseHeld_) Touch(engine::TouchPhase::Moved, 0, x, y);
 }
 
 void InputRouter::MouseUp(float x, float y) {
   RequireBetweenFrames("MouseUp");
   if (!mouseHeld_) return;
   mouseHeld_ = false;
-  const engine::Float2 s = Screen(x, y);
-  input_.PointerUp(s);
-  input_.TouchEnded(0, s);
-  if (stage_ != nullptr) {
-    const ui::Vec2 p = viewport_.TargetToStage(x, y);
-    stage_->TouchEnd(0, p.x, p.y);
-  }
+  input_.PointerUp(Screen(x, y));
+  Touch(engine::TouchPhase::Ended, 0, x, y);
 }
 
 void InputRouter::Touch(engine::TouchPhase phase, int fingerId, float x, float y) {
