@@ -248,6 +248,18 @@ int Run(const Options& options) {
     });
   }
 
+  // The player at the window (and its offscreen picture) is told once the main scene is up;
+  // the log said it at start, which is all a headless session gets.
+  int noticeCb = -1;
+  if (unsaved && !options.headless) {
+    noticeCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &noticeCb, &dataDir] {
+      if (MainScene::Instance == nullptr || noticeCb < 0) return;
+      SaveUnavailableDialog::OpenDialog(dataDir.string());
+      e.RemoveFrameCallback(noticeCb);
+      noticeCb = -1;
+    });
+  }
+
   int rc = 0;
   if (!options.screenshot.empty()) {
     render::Fonts fonts;
@@ -265,26 +277,18 @@ int Run(const Options& options) {
       stage.SetSoundPlayer([&audio, root = stage.assetsRoot()](const std::string& file, float volume) {
         audio.PlayFile(root, file, volume);
       });
-      // The player at the window is told once the main scene is up; the log said it at start.
-      int noticeCb = -1;
-      if (unsaved) {
-        noticeCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &noticeCb, &dataDir] {
-          if (MainScene::Instance == nullptr || noticeCb < 0) return;
-          SaveUnavailableDialog::OpenDialog(dataDir.string());
-          e.RemoveFrameCallback(noticeCb);
-          noticeCb = -1;
-        });
-      }
       render::RunWindow(e, &stage, *window, options.framesGiven ? options.frames : -1);
-      if (noticeCb >= 0) e.RemoveFrameCallback(noticeCb);
       stage.SetSoundPlayer(nullptr);
     } else {
       engine::Log::Info("brainteaser: no display; running the session without a window");
+      if (noticeCb >= 0) e.RemoveFrameCallback(noticeCb);  // nobody would see it
+      noticeCb = -1;
       if (!options.seed) e.GetRandom().Seed(kScriptSeed);  // before the first frame draws
       RunSession(e, stage, options, std::move(script), /*paced=*/true);
     }
   }
   if (levelCb >= 0) e.RemoveFrameCallback(levelCb);
+  if (noticeCb >= 0) e.RemoveFrameCallback(noticeCb);
   e.Quit();
   // Nothing of this session was kept: the caller must not take it for a saved one.
   if (rc == 0 && unsaved) rc = kExitNotSaved;

@@ -6,7 +6,7 @@ void SaveUnavailableDialog::InitData(const Orvane::Args& args) {
   if (!args.empty()) folder = TryGetArgs<std::string>(args, 0, std::string());
 }
 
-void SaveUnavailableDialog::OnInit() { SetContentWith("Commond", "弹窗_无法存档", FixMode::Center); }
+void SaveUnavailableDialog::OnInit() { SetContentWith("Main", "弹窗_无法存档", FixMode::Center); }
 
 void SaveUnavailableDialog::OnEnter() {
   // A path is shown as it is, never looked up in the language table.
