@@ -18,15 +18,14 @@
 #include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "framework/CsText.h"
-#include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/Session.h"
-#include "game/BigTips.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GameScenes.h"
 #include "game/LevelPresenter.h"
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
+#include "game/SaveUnavailableDialog.h"
 #include "host/Run.h"
 #include "levels/GameControllers.h"
 #include "render/Fonts.h"
@@ -249,6 +248,18 @@ int Run(const Options& options) {
     });
   }
 
+  // The player at the window (and its offscreen picture) is told once the main scene is up;
+  // the log said it at start, which is all a headless session gets.
+  int noticeCb = -1;
+  if (unsaved && !options.headless) {
+    noticeCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &noticeCb, &dataDir] {
+      if (MainScene::Instance == nullptr || noticeCb < 0) return;
+      SaveUnavailableDialog::OpenDialog(dataDir.string());
+      e.RemoveFrameCallback(noticeCb);
+      noticeCb = -1;
+    });
+  }
+
   int rc = 0;
   if (!options.screenshot.empty()) {
     render::Fonts fonts;
@@ -266,28 +277,18 @@ int Run(const Options& options) {
       stage.SetSoundPlayer([&audio, root = stage.assetsRoot()](const std::string& file, float volume) {
         audio.PlayFile(root, file, volume);
       });
-      // The player at the window is told once the main scene is up; the log said it at start.
-      int toastCb = -1;
-      if (unsaved) {
-        toastCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &toastCb, &dataDir] {
-          if (MainScene::Instance == nullptr || toastCb < 0) return;
-          std::string text;
-          if (!Orvane::LanguageMgr::Instance().GetTextByKey("save_unavailable", text)) text = "save_unavailable";
-          BigTips::ShowTips(text + " " + dataDir.string());
-          e.RemoveFrameCallback(toastCb);
-          toastCb = -1;
-        });
-      }
       render::RunWindow(e, &stage, *window, options.framesGiven ? options.frames : -1);
-      if (toastCb >= 0) e.RemoveFrameCallback(toastCb);
       stage.SetSoundPlayer(nullptr);
     } else {
       engine::Log::Info("brainteaser: no display; running the session without a window");
+      if (noticeCb >= 0) e.RemoveFrameCallback(noticeCb);  // nobody would see it
+      noticeCb = -1;
       if (!options.seed) e.GetRandom().Seed(kScriptSeed);  // before the first frame draws
       RunSession(e, stage, options, std::move(script), /*paced=*/true);
     }
   }
   if (levelCb >= 0) e.RemoveFrameCallback(levelCb);
+  if (noticeCb >= 0) e.RemoveFrameCallback(noticeCb);
   e.Quit();
   // Nothing of this session was kept: the caller must not take it for a saved one.
   if (rc == 0 && unsaved) rc = kExitNotSaved;
