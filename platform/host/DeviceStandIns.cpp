@@ -126,12 +126,7 @@ void DeviceStandIns::MouseDown(Button button, float x, float y) {
 void DeviceStandIns::MouseMove(float x, float y) {
   pointerX_ = x;
   pointerY_ = y;
-  router_.MouseMove(x, y);
-  if (second_ == Second::Button) {
-    secondX_ = x;
-    secondY_ = y;
-    router_.Touch(engine::TouchPhase::Moved, kSecondFinger, x, y);
-  }
+  router_.MouseMove(x, y);  // the second finger stays: one pointer cannot be in two places
 }
 
 void DeviceStandIns::MouseUp(Button button, float x, float y) {

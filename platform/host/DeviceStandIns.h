@@ -19,7 +19,9 @@ class InputRouter;
 //   arrow keys   tilt while held: Left/Right turn the device in the screen's plane, Up/Down tip
 //                its top away or toward you, by up to kMaxTiltDegrees; released, it levels again
 //   F (held)     a second finger (touch 1) pinned where the pointer was when F went down
-//   right button a second finger that follows the pointer while the button is held
+//   right button (held) the same, pinned where it was pressed
+// The pinned finger stays while the pointer moves on, so the mouse's own press (touch 0) can
+// go elsewhere: two fingers in two places.
 //
 // Every key also reaches the router as itself. While a text input has focus the letters are
 // typing, not stand-ins. Until the first stand-in is used the device reports nothing of its

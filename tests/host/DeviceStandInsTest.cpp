@@ -117,7 +117,7 @@ TEST_F(DeviceStandInsTest, ArrowsTiltWhileHeldAndLevelOnRelease) {
   ExpectNear(input.Acceleration(), {-1.f, 0.f, 0.f});
 }
 
-TEST_F(DeviceStandInsTest, SecondFingerPinnedByTheKeyOrFollowingTheRightButton) {
+TEST_F(DeviceStandInsTest, SecondFingerPinnedByTheKeyOrTheRightButton) {
   const engine::Float2 a = router.viewport().TargetToScreen(100.f, 200.f);
   const engine::Float2 b = router.viewport().TargetToScreen(700.f, 900.f);
   // F pins touch 1 where the pointer is; the mouse then moves and presses on its own.
@@ -141,13 +141,14 @@ TEST_F(DeviceStandInsTest, SecondFingerPinnedByTheKeyOrFollowingTheRightButton) 
   Frame();
   EXPECT_EQ(input.TouchCount(), 0);
 
-  // The right button's finger follows the pointer while held.
+  // The right button pins it where it was pressed; the pointer moves on without it.
   standIns.MouseDown(DeviceStandIns::Button::Right, 100.f, 200.f);
   Frame();
   standIns.MouseMove(700.f, 900.f);
   Frame();
   ASSERT_NE(Finger(DeviceStandIns::kSecondFinger), nullptr);
-  EXPECT_EQ(Finger(DeviceStandIns::kSecondFinger)->position, b);
+  EXPECT_EQ(Finger(DeviceStandIns::kSecondFinger)->position, a);
+  EXPECT_EQ(input.MousePosition(), b);
   EXPECT_FALSE(input.GetMouseButton(0)) << "the right button is no mouse press";
   standIns.MouseUp(DeviceStandIns::Button::Right, 700.f, 900.f);
   Frame();
