@@ -142,6 +142,8 @@ void InputRouter::TypeText(std::string_view utf8) {
   }
 }
 
+bool InputRouter::typing() const { return FocusedInput(stage_) != nullptr; }
+
 void InputRouter::SetAcceleration(engine::Float3 g) {
   RequireBetweenFrames("SetAcceleration");
   input_.SetAcceleration(g);
@@ -176,6 +178,12 @@ void InputRouter::Feed(const engine::InputScriptEvent& e) {
     case Op::KeyUp: KeyUp(e.key); break;
     case Op::Accel: SetAcceleration({e.x, e.y, e.z}); break;
     case Op::Orientation: SetOrientation(e.orientation); break;
+    case Op::Shake:
+    case Op::Turn:
+    case Op::Tilt:
+      throw std::logic_error("host::InputRouter::Feed: line " + std::to_string(e.line) +
+                             " is a stand-in for moving the device (shake, turn, tilt); play the script with "
+                             "host::ScriptPlayer, whose DeviceStandIns make it");
   }
 }
 
