@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "framework/Base64.h"
+#include "framework/Session.h"
+#include "framework/Util.h"
 #include "support/FrameworkFixture.h"
 
 namespace {
@@ -142,6 +144,35 @@ TEST(SDateManager, ReturnAfterTwoHoursReportsTheGapAndTheDay) {
   c.clock.EnterForeground();
   EXPECT_EQ(c.clock.offlineTime(), 2 * kHour);
   EXPECT_EQ(c.events.back(), "newday");
+}
+
+// A gap of ten seconds or more since the last write is written and logged at once, before
+// the time update goes out; a shorter one waits for the per-second save.
+TEST(SDateManager, AGapOfTenSecondsIsWrittenAtOnce) {
+  constexpr int64_t kSaved = 1700000000;
+  struct Case {
+    int64_t gap;
+    bool atOnce;
+  };
+  for (const Case& c : {Case{9, false}, Case{10, true}, Case{11, true}}) {
+    Orvane::Session session;  // each case a run of its own
+    ClockFixture f;
+    Orvane::Util::IsLog = true;
+    const std::string saved = std::to_string(kSaved) + "," + std::to_string(kSaved) + ",0,0";
+    f.f.prefs->SetString(SDateManager::kPrefKey, Orvane::Base64Encode(saved));
+    f.network = kSaved + c.gap - 1;  // answered at second 1
+    f.Start();
+    std::string storedAtUpdate;
+    f.clock.AddTimeUpdateCallback([&](int64_t) {
+      storedAtUpdate = Orvane::Base64Decode(f.f.prefs->GetString(SDateManager::kPrefKey)).value_or("");
+    });
+    engine::LogCapture log;
+    f.Seconds(1);
+    EXPECT_EQ(f.clock.offlineTime(), c.gap);
+    EXPECT_EQ(storedAtUpdate.starts_with(std::to_string(kSaved + c.gap) + ","), c.atOnce) << c.gap << ": " << storedAtUpdate;
+    EXPECT_EQ(log.Contains(engine::LogLevel::Info, "DateManager-> set offline time:" + std::to_string(c.gap)), c.atOnce)
+        << c.gap;
+  }
 }
 
 TEST(SDateManager, StoredRecordIsRead) {

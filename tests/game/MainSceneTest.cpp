@@ -265,6 +265,7 @@ namespace {
 // The keys 2 and Space as the window gives them; only a test build listens.
 TEST(MainScene, TestKeysClearTheBalancesAndShowTheQueueOnlyInTestMode) {
   for (const bool testMode : {false, true}) {
+    Orvane::Session session;  // each case a run of its own
     testsupport::RoadStage game;
     game.OpenMain();
     Orvane::Util::IsTestMode = testMode;
