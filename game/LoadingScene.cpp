@@ -146,7 +146,8 @@ void LoadingScene::StartProgress(float seconds) {
   // A restart replaces the running animation; left alive, the first one would go on
   // writing the bar beside the new one and pull it back once the new one ends.
   if (barTween.IsActive()) barTween.Kill();
-  barTween = bar->TweenValue(99, seconds).SetEase(tween::Ease::OutQuad).OnComplete([this] { hasFinishProgress = true; });
+  barTween =
+      bar->TweenValue(99, seconds).SetEase(tween::Ease::OutQuad).OnComplete([this] { hasFinishProgress = true; });
 }
 
 // [SECTION] Gate

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineFixture.h"
 #include "engine/Input.h"
 #include "engine/LegacyUi.h"
 #include "engine/Transform.h"
+#include "support/EngineFixture.h"
 
 namespace {
 

@@ -169,7 +169,8 @@ TEST(SDateManager, AGapOfTenSecondsIsWrittenAtOnce) {
     engine::LogCapture log;
     f.Seconds(1);
     EXPECT_EQ(f.clock.offlineTime(), c.gap);
-    EXPECT_EQ(storedAtUpdate.starts_with(std::to_string(kSaved + c.gap) + ","), c.atOnce) << c.gap << ": " << storedAtUpdate;
+    EXPECT_EQ(storedAtUpdate.starts_with(std::to_string(kSaved + c.gap) + ","), c.atOnce)
+        << c.gap << ": " << storedAtUpdate;
     EXPECT_EQ(log.Contains(engine::LogLevel::Info, "DateManager-> set offline time:" + std::to_string(c.gap)), c.atOnce)
         << c.gap;
   }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "framework/Base64.h"
 #include "framework/SDataManager.h"
 #include "framework/SDateManager.h"
-#include "framework/Base64.h"
-#include "framework/Session.h"
 #include "framework/SPresenter.h"
+#include "framework/Session.h"
 #include "sdk/Sdk.h"
 #include "support/FrameworkFixture.h"
 #include "support/RecordingPresenters.h"

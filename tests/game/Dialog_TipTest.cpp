@@ -131,7 +131,8 @@ TEST_F(HintDialogTest, TheCardPictureShowsTheChosenGamesCard) {
     EXPECT_EQ(*picture->GetController("Game")->selectedPage(), page);
     for (const char* part : {"big_", "match_"}) {
       EXPECT_TRUE(picture->GetChild(std::string(part) + page)->visibleInTree()) << part << page;
-      EXPECT_FALSE(picture->GetChild(std::string(part) + (chosen == 0 ? "LM" : "Default"))->visibleInTree()) << part << page;
+      EXPECT_FALSE(picture->GetChild(std::string(part) + (chosen == 0 ? "LM" : "Default"))->visibleInTree())
+          << part << page;
     }
     CloseAndWait(d);
   }
