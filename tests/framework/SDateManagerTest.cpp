@@ -146,33 +146,29 @@ TEST(SDateManager, ReturnAfterTwoHoursReportsTheGapAndTheDay) {
   EXPECT_EQ(c.events.back(), "newday");
 }
 
-// A gap of ten seconds or more since the last write is written and logged at once, before
-// the time update goes out; a shorter one waits for the per-second save.
-TEST(SDateManager, AGapOfTenSecondsIsWrittenAtOnce) {
-  constexpr int64_t kSaved = 1700000000;
-  struct Case {
-    int64_t gap;
-    bool atOnce;
-  };
-  for (const Case& c : {Case{9, false}, Case{10, true}, Case{11, true}}) {
+// While the clock runs, a network time ten seconds or more past the last write is written
+// and logged at once, before the time update goes out; a smaller jump waits for the
+// per-second save. (The first time after a start or a return is written whatever the gap.)
+TEST(SDateManager, AJumpOfTenSecondsIsWrittenAtOnce) {
+  for (const int64_t gap : {9, 10, 11}) {
     Orvane::Session session;  // each case a run of its own
-    ClockFixture f;
+    ClockFixture c;
     Orvane::Util::IsLog = true;
-    const std::string saved = std::to_string(kSaved) + "," + std::to_string(kSaved) + ",0,0";
-    f.f.prefs->SetString(SDateManager::kPrefKey, Orvane::Base64Encode(saved));
-    f.network = kSaved + c.gap - 1;  // answered at second 1
-    f.Start();
+    c.network = 1700000000;
+    c.Start();
+    c.Seconds(3);  // running, written every second
+    const int64_t now = c.clock.curTime();
     std::string storedAtUpdate;
-    f.clock.AddTimeUpdateCallback([&](int64_t) {
-      storedAtUpdate = Orvane::Base64Decode(f.f.prefs->GetString(SDateManager::kPrefKey)).value_or("");
+    c.clock.AddTimeUpdateCallback([&](int64_t) {
+      storedAtUpdate = Orvane::Base64Decode(c.f.prefs->GetString(SDateManager::kPrefKey)).value_or("");
     });
     engine::LogCapture log;
-    f.Seconds(1);
-    EXPECT_EQ(f.clock.offlineTime(), c.gap);
-    EXPECT_EQ(storedAtUpdate.starts_with(std::to_string(kSaved + c.gap) + ","), c.atOnce)
-        << c.gap << ": " << storedAtUpdate;
-    EXPECT_EQ(log.Contains(engine::LogLevel::Info, "DateManager-> set offline time:" + std::to_string(c.gap)), c.atOnce)
-        << c.gap;
+    c.clock.OnTimeResponse(now + gap);
+    EXPECT_EQ(c.clock.offlineTime(), gap);
+    const bool atOnce = gap >= 10;
+    EXPECT_EQ(storedAtUpdate.starts_with(std::to_string(now + gap) + ","), atOnce) << gap << ": " << storedAtUpdate;
+    EXPECT_EQ(log.Contains(engine::LogLevel::Info, "DateManager-> set offline time:" + std::to_string(gap)), atOnce)
+        << gap;
   }
 }
 
