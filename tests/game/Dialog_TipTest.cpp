@@ -113,9 +113,9 @@ TEST_F(HintDialogTest, AHintStartingWithUiShowsThePictureAtThatAddress) {
   // The picture's caption is a text of the language table, not its key.
   auto* caption = dynamic_cast<ui::TextField*>(d->loaderTip->component()->GetChild("caption"));
   ASSERT_NE(caption, nullptr);
-  EXPECT_EQ(caption->text(), "The small card of the same colour as the big one");
+  EXPECT_EQ(caption->text(), "Same colour as the big card");
   Orvane::LanguageMgr::SetCurLanguageKey("fr");
-  EXPECT_EQ(caption->text(), "La petite carte de la même couleur que la grande");
+  EXPECT_EQ(caption->text(), "Même couleur que la grande carte");
 }
 
 // The card picture shows the card the level asks for: the chosen game's once there is one.
