@@ -143,7 +143,11 @@ void LoadingScene::StartProgress(float seconds) {
     // Without a panel the countdown alone decides.
     return;
   }
-  bar->TweenValue(99, seconds).SetEase(tween::Ease::OutQuad).OnComplete([this] { hasFinishProgress = true; });
+  // A restart replaces the running animation; left alive, the first one would go on
+  // writing the bar beside the new one and pull it back once the new one ends.
+  if (barTween.IsActive()) barTween.Kill();
+  barTween =
+      bar->TweenValue(99, seconds).SetEase(tween::Ease::OutQuad).OnComplete([this] { hasFinishProgress = true; });
 }
 
 // [SECTION] Gate

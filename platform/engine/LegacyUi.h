@@ -41,6 +41,8 @@
 
 namespace engine {
 
+class Input;
+
 class GameObject;
 
 // [SECTION] Events
@@ -219,6 +221,9 @@ class InputField final : public Behaviour {
   void SetTextFromUser(std::string value);
   // The player finished editing: onEndEdit with the text.
   void Submit();
+  // The keyboard of this frame while the field is selected: the typed text is added,
+  // Backspace takes one character back, Return submits.
+  void Type(const Input& in);
 };
 
 // [SECTION] Event system
@@ -239,6 +244,9 @@ class EventSystem final : public Behaviour {
   void Update() override;
 
  private:
+  // The selected text field takes the frame's typing.
+  void Type(const Input& in);
+
   Ref<GameObject> selected_;
   Ref<GameObject> pressHandler_;
   Ref<Button> pressedButton_;

@@ -139,7 +139,11 @@ void InputRouter::TypeText(std::string_view utf8) {
   RequireBetweenFrames("TypeText");
   if (ui::TextInput* field = FocusedInput(stage_)) {
     if (field->editable()) field->InputText(utf8);
+    return;
   }
+  // No stage field has the focus: the text goes to the scenes, where a selected text field
+  // of a level takes it.
+  input_.TypeText(utf8);
 }
 
 bool InputRouter::typing() const { return FocusedInput(stage_) != nullptr; }

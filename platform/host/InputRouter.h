@@ -61,7 +61,8 @@ class InputRouter {
   // input: Backspace deletes, Return and Keypad Enter submit (once per press).
   void KeyDown(std::string_view name, bool repeat = false);
   void KeyUp(std::string_view name);
-  // Typed text for the focused text input, if any.
+  // Typed text for the focused stage text input; with none, for the scenes (a selected
+  // text field of a level).
   void TypeText(std::string_view utf8);
   // Whether a text input has the keyboard focus (keys are typing then).
   bool typing() const;

@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "framework/Base64.h"
+#include "framework/Session.h"
+#include "framework/Util.h"
 #include "support/FrameworkFixture.h"
 
 namespace {
@@ -142,6 +144,32 @@ TEST(SDateManager, ReturnAfterTwoHoursReportsTheGapAndTheDay) {
   c.clock.EnterForeground();
   EXPECT_EQ(c.clock.offlineTime(), 2 * kHour);
   EXPECT_EQ(c.events.back(), "newday");
+}
+
+// While the clock runs, a network time ten seconds or more past the last write is written
+// and logged at once, before the time update goes out; a smaller jump waits for the
+// per-second save. (The first time after a start or a return is written whatever the gap.)
+TEST(SDateManager, AJumpOfTenSecondsIsWrittenAtOnce) {
+  for (const int64_t gap : {9, 10, 11}) {
+    Orvane::Session session;  // each case a run of its own
+    ClockFixture c;
+    Orvane::Util::IsLog = true;
+    c.network = 1700000000;
+    c.Start();
+    c.Seconds(3);  // running, written every second
+    const int64_t now = c.clock.curTime();
+    std::string storedAtUpdate;
+    c.clock.AddTimeUpdateCallback([&](int64_t) {
+      storedAtUpdate = Orvane::Base64Decode(c.f.prefs->GetString(SDateManager::kPrefKey)).value_or("");
+    });
+    engine::LogCapture log;
+    c.clock.OnTimeResponse(now + gap);
+    EXPECT_EQ(c.clock.offlineTime(), gap);
+    const bool atOnce = gap >= 10;
+    EXPECT_EQ(storedAtUpdate.starts_with(std::to_string(now + gap) + ","), atOnce) << gap << ": " << storedAtUpdate;
+    EXPECT_EQ(log.Contains(engine::LogLevel::Info, "DateManager-> set offline time:" + std::to_string(gap)), atOnce)
+        << gap;
+  }
 }
 
 TEST(SDateManager, StoredRecordIsRead) {
