@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/LegacyUi.h"
 #include "ui/Stage.h"
 #include "ui/Text.h"
 
@@ -146,7 +147,14 @@ void InputRouter::TypeText(std::string_view utf8) {
   input_.TypeText(utf8);
 }
 
-bool InputRouter::typing() const { return FocusedInput(stage_) != nullptr; }
+bool InputRouter::typing() const {
+  if (FocusedInput(stage_) != nullptr) return true;
+  // A selected text field of a level takes the keyboard as well.
+  const engine::EventSystem* events = engine::EventSystem::current();
+  const engine::GameObject* selected = events != nullptr ? events->currentSelectedGameObject() : nullptr;
+  const auto* field = selected != nullptr ? selected->GetComponent<engine::InputField>() : nullptr;
+  return field != nullptr && field->interactable;
+}
 
 void InputRouter::SetAcceleration(engine::Float3 g) {
   RequireBetweenFrames("SetAcceleration");

@@ -64,7 +64,8 @@ class InputRouter {
   // Typed text for the focused stage text input; with none, for the scenes (a selected
   // text field of a level).
   void TypeText(std::string_view utf8);
-  // Whether a text input has the keyboard focus (keys are typing then).
+  // Whether a text input has the keyboard focus, a stage field or a selected level field
+  // (keys are typing then).
   bool typing() const;
   void SetAcceleration(engine::Float3 g);
   void SetOrientation(engine::DeviceOrientation orientation);

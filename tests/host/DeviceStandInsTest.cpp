@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
+#include "engine/LegacyUi.h"
 #include "host/DeviceStandIns.h"
 #include "host/InputRouter.h"
 #include "host/ScriptPlayer.h"
@@ -165,6 +167,21 @@ TEST_F(DeviceStandInsTest, LettersTypeWhileATextInputHasFocus) {
   EXPECT_FALSE(standIns.secondFingerDown());
   EXPECT_EQ(input.Orientation(), DeviceOrientation::Unknown);
   EXPECT_TRUE(input.GetKeyDown("L"));
+}
+
+TEST_F(DeviceStandInsTest, LettersTypeWhileALevelTextFieldIsSelected) {
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  engine::GameObject* answer = engine::GameObject::Create("Answer");
+  auto* field = answer->AddComponent<engine::InputField>();
+  engine::EventSystem::current()->SetSelectedGameObject(answer);
+  standIns.KeyDown("R");  // the "r" of "carrot", not a turn to landscape
+  Frame();
+  EXPECT_EQ(input.Orientation(), DeviceOrientation::Unknown);
+  field->interactable = false;  // a field that takes no typing leaves the keys to the stand-ins
+  standIns.KeyUp("R");
+  standIns.KeyDown("R");
+  Frame();
+  EXPECT_EQ(input.Orientation(), DeviceOrientation::LandscapeRight);
 }
 
 TEST_F(DeviceStandInsTest, ScriptLinesPlayTheStandIns) {
