@@ -8,11 +8,14 @@
 
 namespace Orvane {
 
-// Fits the game camera's field of view to screens taller than the 1080 x 1920 design, so
-// that the level keeps its width; objects with SFieldOfViewSyncScale grow with it.
+// Fits the game camera's view to screens taller than the 1080 x 1920 design, so that the
+// level keeps its width; objects with SFieldOfViewSyncScale grow with it.
 //
-// The engine's level camera does not carry a field of view, so the value this component
-// fits is its own `fieldOfView`, which whoever draws the level reads.
+// The engine's level camera is orthographic and carries no field of view: the component
+// keeps the fitted `fieldOfView` for its followers and scales the view height of the camera
+// on its object (`orthographicSize`) by the same factor, from the value it was authored with.
+// A window can change size while the game runs, so the fit is made again when the screen
+// size changes.
 class SCameraAdjust : public engine::Behaviour {
  public:
   static void DeclareFields(engine::FieldTable& f) {
@@ -34,6 +37,7 @@ class SCameraAdjust : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   float fieldOfView = 60.f;
@@ -42,7 +46,12 @@ class SCameraAdjust : public engine::Behaviour {
   Listener listener;
 
  private:
+  void Fit(int width, int height);
+  static void ScreenSize(int& width, int& height);
+
   float _rawFieldOfView = 60.f;
+  float _rawOrthographicSize = 0.f;  // 0: no camera on the object
+  int _fittedWidth = 0, _fittedHeight = 0;
   static inline SessionPointer<SCameraAdjust> _sInstance;
 };
 
