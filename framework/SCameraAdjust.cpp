@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -29,43 +28,20 @@ float SCameraAdjust::FitScale(int width, int height, float maxScale) {
 void SCameraAdjust::Awake() {
   _sInstance = this;
   _rawFieldOfView = fieldOfView;
-  if (const auto* cam = gameObject()->GetComponent<engine::Camera>()) _rawOrthographicSize = cam->orthographicSize;
-}
-
-void SCameraAdjust::ScreenSize(int& width, int& height) {
-  // The screen in pixels: the UI stage follows the window; without one, the engine's screen.
-  if (ui::Stage::HasCurrent()) {
-    const ui::Vec2 s = ui::Stage::Current().screenSize();
-    width = static_cast<int>(s.x);
-    height = static_cast<int>(s.y);
-    return;
-  }
-  width = engine::Screen::width();
-  height = engine::Screen::height();
 }
 
 void SCameraAdjust::Start() {
-  int w = 0, h = 0;
-  ScreenSize(w, h);
-  Fit(w, h);
-}
-
-void SCameraAdjust::Update() {
-  int w = 0, h = 0;
-  ScreenSize(w, h);
-  if (w != _fittedWidth || h != _fittedHeight) Fit(w, h);
-}
-
-void SCameraAdjust::Fit(int width, int height) {
-  _fittedWidth = width;
-  _fittedHeight = height;
-  const float factor = FitScale(width, height, _maxScale);
+  // The screen in pixels: the UI stage follows the window; without one, the design size.
+  int w = 1080, h = 1920;
+  if (ui::Stage::HasCurrent()) {
+    const ui::Vec2 s = ui::Stage::Current().screenSize();
+    w = static_cast<int>(s.x);
+    h = static_cast<int>(s.y);
+  }
+  const float factor = FitScale(w, h, _maxScale);
   if (Util::IsLog) engine::Log::Info("CameraAdjust.fieldOfView:" + CsText(factor));
   fixScale = factor;
   fieldOfView = factor * _rawFieldOfView;
-  if (_rawOrthographicSize > 0.f) {
-    if (auto* cam = gameObject()->GetComponent<engine::Camera>()) cam->orthographicSize = factor * _rawOrthographicSize;
-  }
   listener.isFinishScale = true;
   listener.EmitEvent(Listener::kFieldOfViewUpdate);
 }

@@ -8,14 +8,13 @@
 
 namespace Orvane {
 
-// Fits the game camera's view to screens taller than the 1080 x 1920 design, so that the
-// level keeps its width; objects with SFieldOfViewSyncScale grow with it.
+// Fits the game camera's field of view to screens taller than the 1080 x 1920 design, so
+// that the level keeps its width; objects with SFieldOfViewSyncScale grow with it.
 //
-// The engine's level camera is orthographic and carries no field of view: the component
-// keeps the fitted `fieldOfView` for its followers and scales the view height of the camera
-// on its object (`orthographicSize`) by the same factor, from the value it was authored with.
-// A window can change size while the game runs, so the fit is made again when the screen
-// size changes.
+// The engine's level camera is orthographic and carries no field of view: its view height
+// is fitted by the main scene with the same aspect factor (GameConst::SCREEN_PER), so this
+// component leaves the camera's size alone (writing it too would fit the view twice) and
+// keeps the fitted `fieldOfView` and `fixScale` for its followers.
 class SCameraAdjust : public engine::Behaviour {
  public:
   static void DeclareFields(engine::FieldTable& f) {
@@ -37,7 +36,6 @@ class SCameraAdjust : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
   float fieldOfView = 60.f;
@@ -46,12 +44,7 @@ class SCameraAdjust : public engine::Behaviour {
   Listener listener;
 
  private:
-  void Fit(int width, int height);
-  static void ScreenSize(int& width, int& height);
-
   float _rawFieldOfView = 60.f;
-  float _rawOrthographicSize = 0.f;  // 0: no camera on the object
-  int _fittedWidth = 0, _fittedHeight = 0;
   static inline SessionPointer<SCameraAdjust> _sInstance;
 };
 

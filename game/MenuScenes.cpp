@@ -22,6 +22,7 @@
 #include "game/MainScene.h"
 #include "game/MenuControl.h"
 #include "levels/GameControllers.h"
+#include "levels/LevelClasses.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ void BuildMenuScene(engine::Scene&) {
 }
 
 void BuildGamePlayScene(engine::Scene&) {
+  // The level templates and the overlay name the level runtime's classes.
+  RegisterLevelClasses();
   GameObject* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
   cam->transform().SetPosition(Vector3(0.f, 0.f, -10.f));
@@ -224,8 +227,8 @@ void BuildGamePlayScene(engine::Scene&) {
   gc->txtKey->color = engine::Color(0.95f, 0.95f, 0.95f, 1.f);
   hook(Btn(tips, "BtnTipsOk", Vector2(540.f, 1150.f), Vector2(360.f, 130.f), say("OK", "Tamam"), blue),
        &GameControllers::Btn_OnPlay_Process);
-  engine::Text* well = Label(done, "TxtComplete", Vector2(540.f, 1300.f), Vector2(900.f, 160.f),
-                             say("Well done!", "Aferin!"), 80);
+  engine::Text* well =
+      Label(done, "TxtComplete", Vector2(540.f, 1300.f), Vector2(900.f, 160.f), say("Well done!", "Aferin!"), 80);
   well->color = engine::Color(0.95f, 0.95f, 0.95f, 1.f);
   hook(Btn(done, "BtnNext", Vector2(540.f, 1050.f), Vector2(420.f, 140.f), say("Next", "Sonraki"), green),
        &GameControllers::Btn_OnPlay);

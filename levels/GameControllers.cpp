@@ -13,8 +13,8 @@
 #include "engine/SpriteRenderer.h"
 #include "framework/SAudioManager.h"
 #include "framework/SDialogManager.h"
-#include "framework/SoundManager.h"
 #include "framework/SVibrationManager.h"
+#include "framework/SoundManager.h"
 #include "game/GamePresenter.h"
 #include "game/KeySave.h"
 #include "game/LevelPresenter.h"
@@ -308,5 +308,6 @@ void GameControllers::Btn_Tips_Process() {
 }
 
 void GameControllers::GetKey() {
-  if (engine::Text* t = txtKey.get()) t->text = std::to_string(Prefs().GetInt(KeySave::KeyHelp, KeySave::KeyHelpDefault));
+  if (engine::Text* t = txtKey.get())
+    t->text = std::to_string(Prefs().GetInt(KeySave::KeyHelp, KeySave::KeyHelpDefault));
 }

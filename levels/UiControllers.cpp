@@ -52,7 +52,8 @@ void UiControllers::UI_OnGamePlay() {
       t->text = "Lv:" + std::to_string(older->_level + 1);
       t->gameObject()->SetActive(true);
     }
-    if (engine::Text* t = txt_Question.get()) t->text = FileControl::Instance->GetQuestion(older->_level + 1).value_or("");
+    if (engine::Text* t = txt_Question.get())
+      t->text = FileControl::Instance->GetQuestion(older->_level + 1).value_or("");
     HideTextShowCountNum();
     return;
   }
