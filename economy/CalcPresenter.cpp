@@ -7,9 +7,9 @@
 #include "engine/Random.h"
 #include "framework/CsText.h"
 #include "framework/RandomUtil.h"
-#include "framework/SJsonFields.h"
 #include "framework/Util.h"
 #include "game/CoreDataPresenter.h"
+#include "framework/SJsonFields.h"
 
 namespace {
 
@@ -80,10 +80,10 @@ double DrawMultiple(const Row* row, RewardItemType type) {
   double result = CalcPresenter::MultipleFor(config.multipleList, row ? &row->weights : nullptr, type);
   if (Orvane::Util::IsLog) {
     engine::Log::Info(Orvane::Util::ToLogMessage(
-        "MOVRIK翻倍奖励",
-        Orvane::Args{std::any("奖励类型" + std::string(RewardItemTypeName(type))),
-                     std::any("当前万分比" + Orvane::CsText(progress)), std::any("随机到倍数" + Orvane::CsText(result)),
-                     std::any("翻倍表" + Orvane::Util::ListToStr(&config.multipleList))}));
+        "MOVRIK翻倍奖励", Orvane::Args{std::any("奖励类型" + std::string(RewardItemTypeName(type))),
+                                      std::any("当前万分比" + Orvane::CsText(progress)),
+                                      std::any("随机到倍数" + Orvane::CsText(result)),
+                                      std::any("翻倍表" + Orvane::Util::ListToStr(&config.multipleList))}));
   }
   return result;
 }
@@ -104,8 +104,8 @@ double CalcPresenter::GetDiamondRandomRatio() const {
   double r = CoreDataPresenter::GameCoreConfig().diamondRandomRatio;
   double u = engine::Engine::Current().GetRandom().Value();
   double result = RandomRatio(r, u);
-  Orvane::Util::LogDebugValues("MOVRIK钻石随机系数", "基础系数" + Orvane::CsText(r) + "随机数值" + Orvane::CsText(u) +
-                                                         "最终数值" + Orvane::CsText(result));
+  Orvane::Util::LogDebugValues("MOVRIK钻石随机系数", "基础系数" + Orvane::CsText(r) + "随机数值" +
+                                                       Orvane::CsText(u) + "最终数值" + Orvane::CsText(result));
   return result;
 }
 
@@ -123,8 +123,6 @@ double CalcPresenter::GetMultiple(RewardItemType type) const {
   return 0;
 }
 
-double CalcPresenter::GetDiamondMultiple() const {
-  return DrawMultiple(diamondMultipleWeights(), RewardItemType::Diamond);
-}
+double CalcPresenter::GetDiamondMultiple() const { return DrawMultiple(diamondMultipleWeights(), RewardItemType::Diamond); }
 
 double CalcPresenter::GetGoldMultiple() const { return DrawMultiple(goldMultipleWeights(), RewardItemType::Gold); }

@@ -78,8 +78,7 @@ void MenuControl::Start() {
   engine::Log::Info("LevelWin:" + std::to_string(MaxLevelWin) + "maxlevel:" + std::to_string(MaxLevel) +
                     "temp:" + std::to_string(x) + " VL :" + std::to_string(scrollbarValue));
 
-  if (engine::Text* t = keyText.get())
-    t->text = std::to_string(prefs.GetInt(KeySave::KeyHelp, KeySave::KeyHelpDefault));
+  if (engine::Text* t = keyText.get()) t->text = std::to_string(prefs.GetInt(KeySave::KeyHelp, KeySave::KeyHelpDefault));
 
   if (engine::GameObject* panel = videosPanel.get()) panel->SetActive(false);
   auto show = [](const engine::Ref<engine::GameObject>& panel, bool on) {
@@ -141,8 +140,7 @@ void MenuControl::RefreshLanguage() {
   idLanguage = engine::Engine::Current().Prefs().GetInt(KeySave::KeyLanguage, 0);
   engine::Button* chosen = (idLanguage == 0 ? btnLanguage1 : btnLanguage2).get();
   engine::GameObject* marker = languageMarker.get();
-  if (chosen != nullptr && marker != nullptr)
-    marker->transform().SetPosition(chosen->gameObject()->transform().position());
+  if (chosen != nullptr && marker != nullptr) marker->transform().SetPosition(chosen->gameObject()->transform().position());
   const Texts texts = LanguageTexts(idLanguage);
   if (engine::Text* t = videoText.get()) t->text = texts.video;
   if (engine::Text* t = soundText.get()) t->text = texts.sound;

@@ -20,8 +20,7 @@ using Ratio = GameCoreConfig::GoldRatio;
 TEST(CalcPresenter, CoefficientIsTheRowOfTheHighestThresholdReached) {
   const std::vector<Ratio> rows = {{0, 1.0}, {5000, 0.8}, {9000, 0.5}};
   const std::pair<double, double> cases[] = {{0, 1.0}, {4999.9, 1.0}, {5000, 0.8}, {8999, 0.8}, {12000, 0.5}};
-  for (auto [progress, expected] : cases)
-    EXPECT_DOUBLE_EQ(CalcPresenter::RatioFor(rows, progress), expected) << progress;
+  for (auto [progress, expected] : cases) EXPECT_DOUBLE_EQ(CalcPresenter::RatioFor(rows, progress), expected) << progress;
   // No row reached: the last row counts.
   EXPECT_DOUBLE_EQ(CalcPresenter::RatioFor(std::vector<Ratio>{{100, 1.0}, {5000, 0.6}}, 50), 0.6);
 }
