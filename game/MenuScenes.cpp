@@ -61,6 +61,16 @@ engine::Button* Btn(GameObject* parent, const char* name, Vector2 pos, Vector2 s
   return go->AddComponent<engine::Button>();
 }
 
+// A choice marker: a bar under the chosen button (the menu moves the marker onto it).
+GameObject* Marker(GameObject* parent, const char* name, Vector2 pos, float width, float halfHeight) {
+  GameObject* marker = Place(parent, name, pos);
+  auto* bar = Place(marker, "Bar", Vector2(0.f, -halfHeight - 14.f))->AddComponent<engine::Image>();
+  bar->size = Vector2(width, 12.f);
+  bar->color = engine::Color(0.13f, 0.13f, 0.13f, 1.f);
+  bar->raycastTarget = false;
+  return marker;
+}
+
 // The front end's click-and-music component; the first scene's one stays, later ones go.
 void AddSoundManager() {
   GameObject* go = GameObject::Create("SoundManager");
@@ -164,15 +174,15 @@ void BuildMenuScene(engine::Scene&) {
   menu->musicText = Label(settings, "MusicText", Vector2(-250.f, 300.f), Vector2(300.f, 110.f), "", 52);
   menu->btnMusicOn = Btn(settings, "MusicOn", Vector2(50.f, 300.f), Vector2(180.f, 110.f), "On", blue);
   menu->btnMusicOff = Btn(settings, "MusicOff", Vector2(270.f, 300.f), Vector2(180.f, 110.f), "Off", grey);
-  menu->musicMarker = Place(settings, "MusicMarker", Vector2(50.f, 300.f));
+  menu->musicMarker = Marker(settings, "MusicMarker", Vector2(50.f, 300.f), 180.f, 55.f);
   menu->soundText = Label(settings, "SoundText", Vector2(-250.f, 120.f), Vector2(300.f, 110.f), "", 52);
   menu->btnSoundOn = Btn(settings, "SoundOn", Vector2(50.f, 120.f), Vector2(180.f, 110.f), "On", blue);
   menu->btnSoundOff = Btn(settings, "SoundOff", Vector2(270.f, 120.f), Vector2(180.f, 110.f), "Off", grey);
-  menu->soundMarker = Place(settings, "SoundMarker", Vector2(50.f, 120.f));
+  menu->soundMarker = Marker(settings, "SoundMarker", Vector2(50.f, 120.f), 180.f, 55.f);
   menu->languageText = Label(settings, "LanguageText", Vector2(0.f, -80.f), Vector2(700.f, 110.f), "", 52);
   menu->btnLanguage1 = Btn(settings, "Language1", Vector2(-200.f, -240.f), Vector2(300.f, 120.f), "English", blue);
   menu->btnLanguage2 = Btn(settings, "Language2", Vector2(200.f, -240.f), Vector2(300.f, 120.f), "Türkçe", blue);
-  menu->languageMarker = Place(settings, "LanguageMarker", Vector2(-200.f, -240.f));
+  menu->languageMarker = Marker(settings, "LanguageMarker", Vector2(-200.f, -240.f), 300.f, 60.f);
 }
 
 void BuildGamePlayScene(engine::Scene&) {
@@ -225,14 +235,14 @@ void BuildGamePlayScene(engine::Scene&) {
        &GameControllers::Btn_Tips);
   gc->txtKey = Label(play, "TxtKey", Vector2(780.f, 1840.f), Vector2(120.f, 100.f), "3", 52);
   gc->txtKey->color = engine::Color(0.95f, 0.95f, 0.95f, 1.f);
-  hook(Btn(tips, "BtnTipsOk", Vector2(540.f, 1150.f), Vector2(360.f, 130.f), say("OK", "Tamam"), blue),
+  hook(Btn(tips, "BtnTipsOk", Vector2(540.f, 1250.f), Vector2(360.f, 130.f), say("OK", "Tamam"), blue),
        &GameControllers::Btn_OnPlay_Process);
   engine::Text* well =
-      Label(done, "TxtComplete", Vector2(540.f, 1300.f), Vector2(900.f, 160.f), say("Well done!", "Aferin!"), 80);
+      Label(done, "TxtComplete", Vector2(540.f, 1560.f), Vector2(900.f, 160.f), say("Well done!", "Aferin!"), 80);
   well->color = engine::Color(0.95f, 0.95f, 0.95f, 1.f);
-  hook(Btn(done, "BtnNext", Vector2(540.f, 1050.f), Vector2(420.f, 140.f), say("Next", "Sonraki"), green),
+  hook(Btn(done, "BtnNext", Vector2(540.f, 1360.f), Vector2(420.f, 140.f), say("Next", "Sonraki"), green),
        &GameControllers::Btn_OnPlay);
-  hook(Btn(done, "BtnMenu", Vector2(540.f, 860.f), Vector2(420.f, 120.f), say("Menu", "Menü"), grey),
+  hook(Btn(done, "BtnMenu", Vector2(540.f, 1200.f), Vector2(420.f, 120.f), say("Menu", "Menü"), grey),
        &GameControllers::Btn_BackHome);
 }
 
