@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/LegacyUi.h"
 #include "engine/Scene.h"
+#include "framework/SCameraAdjust.h"
 #include "framework/SceneComponents.h"
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
@@ -25,6 +26,8 @@ void BuildMainScene(engine::Scene&) {
   cam->SetTag("MainCamera");
   cam->transform().SetPosition(engine::Vector3(0.f, 0.f, -10.f));
   cam->AddComponent<engine::Camera>();
+  // On a screen taller than the design the level keeps its width.
+  cam->AddComponent<Orvane::SCameraAdjust>();
   // The in-level overlay's canvas renders through this one (it never draws the level).
   engine::GameObject::Create("UICamera")->AddComponent<engine::Camera>();
   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
