@@ -1,5 +1,6 @@
 // Every sprite, picture and UI address that the authored data names exists: level templates
-// name sprites of the catalogue, packages and configuration texts name ui:// addresses.
+// name sprites of the catalogue, packages and configuration texts name ui:// addresses, and
+// packages name sound files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,6 +104,17 @@ TEST(AssetReferences, EveryUiAddressOfPackagesTemplatesAndConfigurationExists) {
     }
   }
   EXPECT_GT(named, 0) << "the walk found the addresses";
+}
+
+TEST(AssetReferences, EverySoundFileOfThePackagesExists) {
+  for (const fs::path& file : Files("ui")) {
+    const json package = Read(file);
+    if (!package.contains("sounds")) continue;
+    for (const json& sound : package["sounds"]) {
+      const std::string name = sound.value("file", "");
+      EXPECT_TRUE(fs::is_regular_file(fs::path(BT_ASSETS_DIR) / name)) << file.filename().string() << ": " << name;
+    }
+  }
 }
 
 }  // namespace
