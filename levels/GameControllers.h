@@ -25,6 +25,9 @@ class GameControllers : public engine::Behaviour {
   static constexpr float kTapTravel = 10.f;      // pixels a tap may travel
   static constexpr float kCompleteHold = 0.5f;   // added to every right verdict's hold
   static constexpr float kPinchFactor = -0.01f;  // scale per pixel of finger distance
+  // The authored right and wrong marks the main scene gives as _effectRight and _effectWrong.
+  static constexpr const char* kEffectRightPath = "KorvelLevel/EffectRight";
+  static constexpr const char* kEffectWrongPath = "KorvelLevel/EffectWrong";
 
   static void DeclareFields(engine::FieldTable& f) {
     f.Ref("_effectTouch", &GameControllers::_effectTouch)
@@ -51,10 +54,6 @@ class GameControllers : public engine::Behaviour {
   bool _checkFalse = false;
   engine::Vector3 delta;
   engine::Vector3 lastPos;
-
-  // Where verdict effects are shown; the level's in-level overlay once one exists, else the
-  // world origin.
-  engine::Ref<engine::GameObject> effectParent;
 
   void Awake() override;
   void Update() override;
