@@ -74,9 +74,7 @@ void PopIn::Start() {
       .SetTarget(t.key(), alive);
 }
 
-void PopIn::OnDestroy() {
-  tween::Manager::Default().KillTarget(engine::Ref<engine::Transform>(transform()).key());
-}
+void PopIn::OnDestroy() { tween::Manager::Default().KillTarget(engine::Ref<engine::Transform>(transform()).key()); }
 
 // [SECTION] FadeAnim
 

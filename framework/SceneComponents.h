@@ -35,8 +35,9 @@ class BreathingAnim : public engine::Behaviour {
 };
 
 // Pops the object in when it starts: its scale grows from the authored one to `toScale` in
-// `time` seconds with a small overshoot (so it shows small from its first frame on); with a `shake` above 0 it then sways `shake` units sideways and
-// back `shakeCount` times, `shakeTime` seconds each way. The verdict marks use it.
+// `time` seconds with a small overshoot (so it shows small from its first frame on); with a
+// `shake` above 0 it then sways `shake` units sideways and back `shakeCount` times,
+// `shakeTime` seconds each way. The verdict marks use it.
 class PopIn : public engine::Behaviour {
  public:
   static void DeclareFields(engine::FieldTable& f) {

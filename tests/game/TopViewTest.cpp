@@ -262,7 +262,9 @@ TEST(TopViewBalances, TheCountersShowTheWalletAfterStartAndAfterEveryClaim) {
 }
 
 TEST(TopViewBalances, TheRewardDialogNamesWhatItPaysWithItsIcon) {
-  const char* langs[][3] = {{"en", "Gold", "Diamonds"}, {"fr", "Or", "Diamants"}, {"ar", "\u0630\u0647\u0628", "\u0623\u0644\u0645\u0627\u0633"}};
+  const char* langs[][3] = {{"en", "Gold", "Diamonds"},
+                            {"fr", "Or", "Diamants"},
+                            {"ar", "\u0630\u0647\u0628", "\u0623\u0644\u0645\u0627\u0633"}};
   for (const auto& lang : langs) {
     SCOPED_TRACE(lang[0]);
     RoadStage game;
