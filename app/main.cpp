@@ -58,6 +58,8 @@ void PrintHelp() {
       "  --headless        run without a window\n"
       "  --frames N        stop after N frames\n"
       "  --screenshot FILE draw offscreen after the frames and write the picture as PNG\n"
+      "  --size WxH        the screenshot's picture size in pixels (default 1080x1920); the\n"
+      "                    design picture sits in it as in a window of that size\n"
       "  --input FILE      feed an input script (see docs/input-scripts.md) as the frames run;\n"
       "                    the session without a window defaults to scripts/play.txt\n"
       "  --level ID        once the main scene is up, show level template ID (for looking at one)\n"
@@ -74,6 +76,7 @@ struct Options {
   int frames = kDefaultSessionFrames;
   bool framesGiven = false;
   std::filesystem::path screenshot;
+  int shotWidth = 1080, shotHeight = 1920;
   std::filesystem::path input;
   std::filesystem::path dataDir;
   std::filesystem::path assets = BT_ASSETS_DIR;
@@ -118,6 +121,17 @@ std::optional<Options> Parse(int argc, char** argv) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
       o.screenshot = v;
+    } else if (std::strcmp(a, "--size") == 0) {
+      const char* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
+        std::fprintf(stderr, "brainteaser: --size wants WIDTHxHEIGHT from 16 to 16384, not \"%s\"\n", v);
+        return std::nullopt;
+      }
+      o.shotWidth = w;
+      o.shotHeight = h;
     } else if (std::strcmp(a, "--input") == 0) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
@@ -266,6 +280,8 @@ int Run(const Options& options) {
     render::ScreenshotOptions so;
     so.file = options.screenshot;
     so.frames = options.framesGiven ? options.frames : 1;
+    so.width = options.shotWidth;
+    so.height = options.shotHeight;
     so.script = std::move(script);
     if (!render::RunScreenshot(e, &stage, &fonts, so)) rc = 1;
   } else if (options.headless) {

@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/LegacyUi.h"
+#include "engine/LevelTemplate.h"
 #include "engine/Scene.h"
 #include "framework/SCameraAdjust.h"
 #include "framework/SceneComponents.h"
@@ -10,6 +11,7 @@
 #include "game/MainScene.h"
 #include "game/MenuScenes.h"
 #include "levels/GameControllers.h"
+#include "levels/LevelClasses.h"
 
 namespace {
 
@@ -19,6 +21,14 @@ engine::GameObject* MakeEffect(engine::GameObject* holder, const char* name) {
   e->SetParent(holder, false);
   e->AddComponent<AutoDestroy>()->time = 0.5f;
   return e;
+}
+
+// An authored effect template (drawn on the in-level overlay, in its design units). When it
+// does not load, the loader has named the fault and an empty marker stands in, so a verdict
+// still works.
+engine::GameObject* LoadEffect(engine::GameObject* holder, const char* path, const char* name) {
+  if (engine::GameObject* e = engine::LevelTemplates::Instantiate(path, holder)) return e;
+  return MakeEffect(holder, name);
 }
 
 void BuildMainScene(engine::Scene&) {
@@ -38,8 +48,10 @@ void BuildMainScene(engine::Scene&) {
   engine::GameObject* controllers = engine::GameObject::Create("GameControllers");
   auto* gc = controllers->AddComponent<GameControllers>();
   gc->_effectTouch = MakeEffect(effects, "EffectTouch");
-  gc->_effectRight = MakeEffect(effects, "EffectRight");
-  gc->_effectWrong = MakeEffect(effects, "EffectWrong");
+  // The verdict marks are templates whose classes the level registry knows.
+  RegisterLevelClasses();
+  gc->_effectRight = LoadEffect(effects, GameControllers::kEffectRightPath, "EffectRight");
+  gc->_effectWrong = LoadEffect(effects, GameControllers::kEffectWrongPath, "EffectWrong");
 
   engine::GameObject::Create("MainScene")->AddComponent<MainScene>();
 }

@@ -208,15 +208,19 @@ void BuildGamePlayScene(engine::Scene&) {
   effects->SetActive(false);
   auto* gc = GameObject::Create("GameControllers")->AddComponent<GameControllers>();
   gc->_effectTouch = MakeEffect(effects, "EffectTouch");
-  gc->_effectRight = MakeEffect(effects, "EffectRight");
-  gc->_effectWrong = MakeEffect(effects, "EffectWrong");
+  // The main game's tick and cross, shown on the overlay below.
+  auto mark = [effects](const char* path, const char* name) {
+    GameObject* e = engine::LevelTemplates::Instantiate(path, effects);
+    return e != nullptr ? e : MakeEffect(effects, name);
+  };
+  gc->_effectRight = mark(GameControllers::kEffectRightPath, "EffectRight");
+  gc->_effectWrong = mark(GameControllers::kEffectWrongPath, "EffectWrong");
   gc->_ArrLevel = LevelTemplatePaths(kLevelCount);
 
   // The main game's in-level overlay (question, hint and complete panels) with the front
   // end's own buttons on its panels. The controller opens the level at its start.
   GameObject* overlay = engine::LevelTemplates::Instantiate(MainScene::kOverlayPath);
   if (overlay == nullptr) return;  // the loader has named the fault
-  gc->effectParent = overlay;
   auto panel = [overlay](const char* name) {
     engine::Transform* t = overlay->transform().Find(name);
     return t != nullptr ? t->gameObject() : overlay;

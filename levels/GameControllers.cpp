@@ -193,9 +193,12 @@ float GameControllers::GetSpeedMouseDrag() {
 
 // [SECTION] Verdict
 
+// The copy goes under the in-level overlay (keeping its world scale) at the overlay's
+// origin; the template places its mark in the overlay's design units from there. Without an
+// overlay it stays at the scene's root.
 void GameControllers::ShowVerdictEffect(const engine::Ref<engine::GameObject>& effect) {
   if (effect.get() == nullptr) return;
-  engine::GameObject* parent = effectParent.get();
+  engine::GameObject* parent = UiControllers::Instance != nullptr ? UiControllers::Instance->gameObject() : nullptr;
   engine::GameObject* copy = engine::Instantiate(*effect);
   if (parent != nullptr) copy->SetParent(parent, true);
   copy->transform().SetLocalPosition(Vector3::zero());

@@ -30,6 +30,9 @@ class GameControllers : public engine::Behaviour {
   static constexpr float kTapTravel = 10.f;      // pixels a tap may travel
   static constexpr float kCompleteHold = 0.5f;   // added to every right verdict's hold
   static constexpr float kPinchFactor = -0.01f;  // scale per pixel of finger distance
+  // The authored right and wrong marks the main scene gives as _effectRight and _effectWrong.
+  static constexpr const char* kEffectRightPath = "KorvelLevel/EffectRight";
+  static constexpr const char* kEffectWrongPath = "KorvelLevel/EffectWrong";
 
   static void DeclareFields(engine::FieldTable& f) {
     f.Ref("_effectTouch", &GameControllers::_effectTouch)
@@ -66,10 +69,6 @@ class GameControllers : public engine::Behaviour {
   std::vector<std::string> _ArrLevel;
   int _level = 0;
   engine::Ref<engine::GameObject> _objectLevel;
-
-  // Where verdict effects are shown; the level's in-level overlay once one exists, else the
-  // world origin.
-  engine::Ref<engine::GameObject> effectParent;
 
   void Awake() override;
   void Start() override;

@@ -92,7 +92,7 @@ bool UiControllers::ShowCountLabel(int index, Vector2 screen) {
   engine::Text* label = _arrTextShowCountNum[static_cast<size_t>(index)].get();
   if (label == nullptr) return false;
   const engine::Canvas* canvas = label->canvas();
-  const float scale = canvas != nullptr && canvas->scaleFactor > 0.f ? canvas->scaleFactor : 1.f;
+  const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.f;
   label->transform()->SetPosition(Vector3(screen.x / scale, screen.y / scale, 0.f));
   label->gameObject()->SetActive(true);
   return true;

@@ -23,8 +23,15 @@ std::optional<Vector2> Canvas::ScreenToCanvas(Vector2 screen) const {
     if (cam == nullptr) return std::nullopt;
     return Vector2(cam->ScreenToWorldPoint({screen.x, screen.y, 0.f}));
   }
-  const float s = scaleFactor > 0.f && std::isfinite(scaleFactor) ? scaleFactor : 1.f;
-  return screen / s;
+  return screen / ScaleFactor();
+}
+
+float Canvas::ScaleFactor() const {
+  if (referenceResolution.x > 0.f && referenceResolution.y > 0.f) {
+    return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
+                    static_cast<float>(Screen::height()) / referenceResolution.y);
+  }
+  return scaleFactor > 0.f && std::isfinite(scaleFactor) ? scaleFactor : 1.f;
 }
 
 Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(true); }
