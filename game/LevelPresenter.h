@@ -5,6 +5,7 @@
 #include "framework/SDataManager.h"
 #include "framework/SEventDispatch.h"
 #include "framework/SPresenter.h"
+#include "game/GameConst.h"
 
 // The player's place in the level sequence.
 struct LevelPresenterData {
@@ -16,11 +17,16 @@ struct LevelPresenterData {
   int levelId = 0;
   bool wasShowTip = false;
 
+  // levelNum counts levels started (0 before the first); levelIndex is a position in the
+  // play order (0 before the first level); levelId is looked up again at every load.
   static void DeclareFields(Orvane::RecordFields<LevelPresenterData>& f) {
     f.Field("isDone", &LevelPresenterData::isDone)
         .Field("levelNum", &LevelPresenterData::levelNum)
+        .Within(0, 1e7)
         .Field("levelIndex", &LevelPresenterData::levelIndex)
+        .Within(0, GameConst::MAX_LEVEL)
         .Field("levelId", &LevelPresenterData::levelId)
+        .Within(0, 1e6)
         .Field("wasShowTip", &LevelPresenterData::wasShowTip);
   }
 };
