@@ -67,7 +67,7 @@ void SDataManager::LoadData(ISDataOption& option) {
         option.isDirty = true;  // the repaired record replaces the damaged one
         return;
       } catch (const nlohmann::json::exception& e) {
-        problem = std::string("does not fit the record: ") + e.what();
+        problem = std::string("a text that does not fit the record: ") + e.what();
       }
     }
   }
