@@ -1,6 +1,10 @@
 #include "game/LevelPresenter.h"
 
 #include "game/CoreDataPresenter.h"
+#include "game/GameConst.h"
+
+static_assert(LevelPresenterData::kLastPosition == GameConst::MAX_LEVEL,
+              "the stored place's range follows the play order");
 
 void LevelPresenter::OnInit() {
   option = &Orvane::SDataManager::GetOption<LevelPresenterData>();
