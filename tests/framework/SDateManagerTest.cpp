@@ -192,6 +192,20 @@ TEST(SDateManager, CorruptRecordLogsAndKeepsDefaults) {
   EXPECT_EQ(c.f.prefs->GetString("S_GameTimeData.corrupt-1"), Orvane::Base64Encode("12,abc,3,4"));
 }
 
+TEST(SDateManager, PartsOutOfRangeTakeTheirDefaultsAndTheTextIsKeptAside) {
+  ClockFixture c;
+  const std::string stored = Orvane::Base64Encode("1600000000,-5,99999999999999,0");
+  c.f.prefs->SetString(SDateManager::kPrefKey, stored);
+  engine::LogCapture capture;
+  c.Start();
+  EXPECT_EQ(c.clock.data().time, 1600000000);
+  EXPECT_EQ(c.clock.data().createTime, 1700000000);  // back to 0, then filled from the device clock
+  EXPECT_EQ(c.clock.data().playTime, 0);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "createTime, playTime"));
+  EXPECT_EQ(c.f.prefs->GetString("S_GameTimeData.corrupt-1"), stored);
+}
+
 TEST(SDateManager, ShortRecordKeepsDefaultsQuietly) {
   ClockFixture c;
   c.f.prefs->SetString(SDateManager::kPrefKey, Orvane::Base64Encode("1600000000,5"));
