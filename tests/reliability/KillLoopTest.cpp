@@ -104,8 +104,8 @@ struct Outcome {
 // Starts the game on `dataDir` with `script` (for `frames` when given); with a delay, kills
 // it `delay` after the trigger. Its log goes to `logFile`.
 Outcome Play(const fs::path& dataDir, const fs::path& script, const fs::path& logFile, Trigger trigger,
-         std::optional<Clock::duration> delay, int frames = 0) {
-  std::vector<std::string> args = {kGame.string(), "--headless", "--seed",    kSeed,
+             std::optional<Clock::duration> delay, int frames = 0) {
+  std::vector<std::string> args = {kGame.string(), "--headless",     "--seed",  kSeed,
                                    "--data-dir",   dataDir.string(), "--input", script.string()};
   if (frames > 0) args.insert(args.end(), {"--frames", std::to_string(frames)});
   std::vector<char*> argv;
@@ -249,8 +249,8 @@ TEST_P(KillLoop, EveryRestartKeepsWhatThePlayerWasShown) {
   int kills = 0;
   for (int attempt = 0; kills < sc.kills && attempt < sc.kills * 2; ++attempt) {
     const fs::path data = work / ("data-" + std::to_string(attempt));
-    const double ms = sc.trigger == Trigger::Start ? share(random) * reference.seconds * 1000.0
-                                                   : share(random) * sc.maxDelayMs;
+    const double ms =
+        sc.trigger == Trigger::Start ? share(random) * reference.seconds * 1000.0 : share(random) * sc.maxDelayMs;
     const auto delay = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
     const Outcome killed = Play(data, script, work / "killed.log", sc.trigger, delay);
     if (!killed.killed) continue;  // it ended before the instant came; the next one is drawn
@@ -309,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Sessions, KillLoop,
                          ::testing::Values(Scenario{"ClaimWithin20ms", "claim.txt", Trigger::Claim, 36, 20.0, 1},
                                            Scenario{"ClaimAnyInstant", "claim.txt", Trigger::Start, 14, 0.0, 2},
                                            Scenario{"VerdictUnclaimed", "verdict.txt", Trigger::Start, 14, 0.0, 3},
-                                           Scenario{"RewardShownWithin20ms", "verdict.txt", Trigger::Reward, 13, 20.0, 4},
+                                           Scenario{"RewardShownWithin20ms", "verdict.txt", Trigger::Reward, 13, 20.0,
+                                                    4},
                                            Scenario{"TwoSkips", "skip.txt", Trigger::Start, 27, 0.0, 5}),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,7 @@
 // One million frames of the game on its shipped assets and a real store, without a window:
 // level after level, every other one solved and its reward claimed at the dialog, the others
 // skipped at the top bar, as a player taps them. Resident memory stays flat once warmed up.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@
 // time still take precedence.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16:thread_local_quarantine_size_kb=256"; }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 using testsupport::RoadStage;
@@ -41,10 +47,24 @@ constexpr long kFrames = 1'000'000;
 // caches, the quarantine, SQLite's page cache and the level templates' parse caches.
 constexpr long kSample = 10'000;
 constexpr long kWarmUp = 200'000;
-// "Flat": after the warm-up, no sample lies more than this above the one at its end. A leak
-// of 16 bytes a frame or 2 KB a level would pass it; the tolerance covers allocator and
-// heap-arena noise, which stays within a few MB.
-constexpr double kToleranceMb = 12.0;
+constexpr long kWindow = 100'000;
+// "Flat", two ways. Resident memory: after the warm-up no sample lies more than
+// kResidentToleranceMb above the one at its end; that covers the allocator's own caches and
+// the quarantine's churn (a few MB here), and catches a leak of some 16 bytes a frame. Live
+// heap (the allocator's count of bytes in use, free of that noise): the lowest sample of the
+// last window lies at most kHeapToleranceKb above the lowest of the first, which catches a
+// few dozen bytes kept per level.
+constexpr double kResidentToleranceMb = 12.0;
+constexpr double kHeapToleranceKb = 32.0;
+
+// The heap's live bytes: under AddressSanitizer its own count, else the C library's.
+double LiveHeapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / 1024.0;
+#else
+  return static_cast<double>(mallinfo2().uordblks) / 1024.0;
+#endif
+}
 
 double ResidentMb() {
   std::ifstream statm("/proc/self/statm");
@@ -58,15 +78,17 @@ struct Soak {
 
   void Frame() {
     game.Frames(1);
-    if (++frames % kSample == 0) {
-      samples.push_back(ResidentMb());
-      // The log of the whole run would be a leak of the test's own: errors fail it, the
-      // rest is dropped chunk by chunk.
-      for (const engine::LogEntry& e : log.Entries()) {
+    if (++frames % kSample != 0) return;
+    // The log of the whole run would be a leak of the test's own: errors fail it, the rest
+    // is dropped chunk by chunk, before each sample.
+    if (log) {
+      for (const engine::LogEntry& e : log->Entries()) {
         if (e.level >= engine::LogLevel::Error) ADD_FAILURE() << "frame " << frames << ": " << e.text;
       }
-      log.Clear();
+      log->Clear();
     }
+    resident.push_back(ResidentMb());
+    heap.push_back(LiveHeapKb());
   }
   // Runs frames until `done` holds; false when `limit` frames pass first.
   template <class Done>
@@ -84,9 +106,10 @@ struct Soak {
   }
 
   RoadStage game;
-  engine::LogCapture log;
+  std::optional<engine::LogCapture> log;  // from the main scene on (it keeps the console quiet)
   long frames = 0;
-  std::vector<double> samples;
+  std::vector<double> resident;  // MB
+  std::vector<double> heap;      // KB
 };
 
 LevelPresenter& Level() { return LevelPresenter::Instance(); }
@@ -96,6 +119,7 @@ TEST(Soak, AMillionFramesThroughSkipsAndClaimsKeepResidentMemoryFlat) {
   bt_test::ScratchDir dir;
   Soak soak(dir.path());
   soak.game.OpenMain();
+  soak.log.emplace();
   GameSdk::AdSdkPresenter::Instance().Test_FREE_VIDEO = true;  // a paid skip's video pays at once
   ASSERT_TRUE(soak.Until([] { return MainScene::Instance != nullptr && MainScene::Instance->GetTopView(); }, 600));
   TopView* bar = MainScene::Instance->GetTopView();
@@ -105,8 +129,9 @@ TEST(Soak, AMillionFramesThroughSkipsAndClaimsKeepResidentMemoryFlat) {
   while (soak.frames < kFrames) {
     const int level = Level().LevelNum();
     SCOPED_TRACE("level " + std::to_string(level) + " at frame " + std::to_string(soak.frames));
-    // A moment on the level, as a player reads it.
-    for (int i = 0; i < 30; ++i) soak.Frame();
+    // Five seconds on the level, as a player reads it. Most frames are such frames: loading a
+    // level costs as much as a hundred of them, and a million frames must fit the test's time.
+    for (int i = 0; i < 300; ++i) soak.Frame();
     if ((claims + skips) % 2 == 0) {
       ASSERT_NE(GameControllers::Instance, nullptr);
       GameControllers::Instance->EffectCheck(true, {}, true, 0.f);
@@ -133,16 +158,37 @@ TEST(Soak, AMillionFramesThroughSkipsAndClaimsKeepResidentMemoryFlat) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  const size_t warm = kWarmUp / kSample - 1;
-  ASSERT_GT(soak.samples.size(), warm + 1);
-  const double base = soak.samples[warm];
-  const double peak = *std::max_element(soak.samples.begin() + static_cast<long>(warm), soak.samples.end());
-  std::string curve;
-  for (size_t i = 0; i < soak.samples.size(); i += 10) curve += " " + std::to_string(static_cast<int>(soak.samples[i]));
-  std::printf("soak: %ld frames, %d claims, %d skips in %.1f s; resident %.1f MB after warm-up, peak %.1f MB, end %.1f MB "
-              "(every 100k frames:%s MB)\n",
-              soak.frames, claims, skips, seconds, base, peak, soak.samples.back(), curve.c_str());
-  EXPECT_LE(peak - base, kToleranceMb) << "resident memory grew with the frames after the warm-up";
+  // Per window of kWindow frames after the warm-up: the highest resident size, and the
+  // lowest live heap (the level on screen at a sample adds its own objects; the lowest of a
+  // window is taken on one of the smallest levels, so a window's minimum moves only when
+  // something stays behind).
+  const size_t perWindow = kWindow / kSample, first = kWarmUp / kSample;
+  ASSERT_EQ(soak.resident.size(), static_cast<size_t>(kFrames / kSample));
+  std::vector<double> residentPeak, heapLow;
+  for (size_t w = first; w + perWindow <= soak.resident.size(); w += perWindow) {
+    residentPeak.push_back(*std::max_element(soak.resident.begin() + static_cast<long>(w),
+                                             soak.resident.begin() + static_cast<long>(w + perWindow)));
+    heapLow.push_back(*std::min_element(soak.heap.begin() + static_cast<long>(w),
+                                        soak.heap.begin() + static_cast<long>(w + perWindow)));
+  }
+  const double residentBase = soak.resident[first - 1];
+  std::string residentCurve, heapCurve;
+  char cell[32];
+  for (size_t w = 0; w < heapLow.size(); ++w) {
+    std::snprintf(cell, sizeof cell, " %.1f", residentPeak[w]);
+    residentCurve += cell;
+    std::snprintf(cell, sizeof cell, " %.0f", heapLow[w]);
+    heapCurve += cell;
+  }
+  std::printf(
+      "soak: %ld frames, %d claims, %d skips in %.1f s\n"
+      "  resident after the warm-up %.1f MB; highest per 100k frames:%s MB\n"
+      "  live heap, lowest per 100k frames:%s KB\n",
+      soak.frames, claims, skips, seconds, residentBase, residentCurve.c_str(), heapCurve.c_str());
+  EXPECT_LE(*std::max_element(residentPeak.begin(), residentPeak.end()) - residentBase, kResidentToleranceMb)
+      << "resident memory grew with the frames after the warm-up";
+  EXPECT_LE(heapLow.back() - heapLow.front(), kHeapToleranceKb)
+      << "live heap grew with the frames after the warm-up: something is kept per frame or per level";
   EXPECT_GT(claims, 100);
   EXPECT_GT(skips, 100);
 }
