@@ -1,6 +1,6 @@
 // One million frames of the game on its shipped assets and a real store, without a window:
 // level after level, every other one solved and its reward claimed at the dialog, the others
-// skipped at the top bar, as a player taps them. Resident memory stays flat once warmed up.
+// skipped at the top bar, as a player taps them. Memory stays flat once warmed up.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -51,9 +51,9 @@ constexpr long kWindow = 100'000;
 // "Flat", two ways. Resident memory: after the warm-up no sample lies more than
 // kResidentToleranceMb above the one at its end; that covers the allocator's own caches and
 // the quarantine's churn (a few MB here), and catches a leak of some 16 bytes a frame. Live
-// heap (the allocator's count of bytes in use, free of that noise): the lowest sample of the
-// last window lies at most kHeapToleranceKb above the lowest of the first, which catches a
-// few dozen bytes kept per level.
+// heap (the allocator's count of bytes in use, quarantine excluded, so free of that noise):
+// the lowest sample of the last window lies at most kHeapToleranceKb above the lowest of the
+// first, which catches some 15 bytes kept per level (about 2,200 levels follow the warm-up).
 constexpr double kResidentToleranceMb = 12.0;
 constexpr double kHeapToleranceKb = 32.0;
 
@@ -114,7 +114,7 @@ struct Soak {
 
 LevelPresenter& Level() { return LevelPresenter::Instance(); }
 
-TEST(Soak, AMillionFramesThroughSkipsAndClaimsKeepResidentMemoryFlat) {
+TEST(Soak, AMillionFramesThroughSkipsAndClaimsKeepMemoryFlat) {
   const auto start = std::chrono::steady_clock::now();
   bt_test::ScratchDir dir;
   Soak soak(dir.path());
