@@ -216,7 +216,12 @@ void RunSession(engine::Engine& e, ui::Stage& stage, const Options& o, std::opti
   run.afterFrame = [&e, &last] {
     if (e.GetInput().GetKeyDown("Escape")) return false;
     std::string line = StepLine(e);
-    if (line != last) std::printf("%s\n", line.c_str());
+    if (line != last) {
+      // Flushed at once: a program reading the lines through a pipe (the kill loop) sees
+      // each step in the frame that made it, after that frame's records were committed.
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    }
     last = line;
     return true;
   };
