@@ -72,17 +72,23 @@ void Dialog_LevelReward::Claim() {
   auto& wallet = Reward::RewardPresenter::Instance();
   if (_info.goldAmount() > 0) wallet.Add(RewardItemType::Gold, _info.goldAmount(), 1);
   if (_info.diamondAmount() > 0) wallet.Add(RewardItemType::Diamond, _info.diamondAmount(), 1);
-  // Paid and no longer waiting in one frame: a restart neither pays twice nor loses it.
+  // Paid, the chest counted and no longer waiting, in one frame: a restart neither pays
+  // twice nor loses any of it.
+  CountChest();
   PendingLevelReward::Clear();
   Close();
 }
 
+void Dialog_LevelReward::CountChest() {
+  if (!_isPrize || _chestCounted) return;
+  _chestCounted = true;
+  GamePresenter& game = GamePresenter::Instance();
+  game.SetChestCnt(game.ChestCnt() + 1);
+}
+
 void Dialog_LevelReward::OnExit() {
   sdk::SdkTrack::Track512Commit("stage_show_close");
-  if (_isPrize) {
-    GamePresenter& game = GamePresenter::Instance();
-    game.SetChestCnt(game.ChestCnt() + 1);
-  }
+  CountChest();
   // No rating prompt is built yet, so every closing makes the interstitial check.
   GameSdk::AdSdkPresenter::Instance().CheckShowFull(Configure::Ad::SdkIdentify::fl_1);
   if (_followUp) _followUp();

@@ -33,8 +33,12 @@ class Dialog_LevelReward : public Orvane::SDialogX<Dialog_LevelReward> {
   void InitTouchListener() override;
 
  private:
+  // A prize level's chest counts once, in the frame of the claim (or at closing without one).
+  void CountChest();
+
   LevelRewardInfo _info;
   FollowUp _followUp;
   bool _isPrize = false;
   bool _claimed = false;
+  bool _chestCounted = false;
 };

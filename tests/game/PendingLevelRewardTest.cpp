@@ -97,6 +97,8 @@ TEST(PendingLevelReward, AnUnclaimedRewardComesBackFirstAfterARestartAndPaysOnce
     testsupport::TapChild(game.input(), dialog->contentPane(), "btnClaim");  // pays nothing more
     EXPECT_EQ(Wallet().goldAtom() - gold, Reward::RewardPresenter::ToAtomUnit(shown.goldAmount()));
     EXPECT_EQ(Wallet().diamondAtom() - diamonds, Reward::RewardPresenter::ToAtomUnit(shown.diamondAmount()));
+    // The chest lands with the payment, not when the dialog has finished closing.
+    EXPECT_EQ(GamePresenter::Instance().ChestCnt(), chests + 1);
     game.Run(1.f);
     EXPECT_FALSE(Dialog_LevelReward::isShowing());
     EXPECT_EQ(GamePresenter::Instance().ChestCnt(), chests + 1);

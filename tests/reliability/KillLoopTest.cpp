@@ -247,13 +247,18 @@ TEST_P(KillLoop, EveryRestartKeepsWhatThePlayerWasShown) {
   std::mt19937 random(sc.seed);
   std::uniform_real_distribution<double> share(0.0, 1.0);
   int kills = 0;
-  for (int attempt = 0; kills < sc.kills && attempt < sc.kills * 2; ++attempt) {
+  // How long a session runs varies with the machine's load: instants are drawn within the
+  // shortest run seen so far, so a session that ended before its instant narrows the draw.
+  double span = reference.seconds;
+  for (int attempt = 0; kills < sc.kills && attempt < sc.kills * 4; ++attempt) {
     const fs::path data = work / ("data-" + std::to_string(attempt));
-    const double ms =
-        sc.trigger == Trigger::Start ? share(random) * reference.seconds * 1000.0 : share(random) * sc.maxDelayMs;
+    const double ms = sc.trigger == Trigger::Start ? share(random) * span * 1000.0 : share(random) * sc.maxDelayMs;
     const auto delay = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
     const Outcome killed = Play(data, script, work / "killed.log", sc.trigger, delay);
-    if (!killed.killed) continue;  // it ended before the instant came; the next one is drawn
+    if (!killed.killed) {  // it ended before the instant came; the next one is drawn
+      span = std::min(span, killed.seconds);
+      continue;
+    }
     ++kills;
     SCOPED_TRACE("kill " + std::to_string(kills) + " after " + std::to_string(ms) + " ms; lines before it:\n" +
                  Joined(killed.lines));
