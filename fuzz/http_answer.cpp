@@ -25,7 +25,14 @@ struct Answer {
   std::vector<int> items;
   double ratio = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Answer, gold, name, items, ratio)
+// As NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT reads one (answers are only read).
+void from_json(const nlohmann::json& j, Answer& a) {
+  const Answer defaults;
+  a.gold = j.value("gold", defaults.gold);
+  a.name = j.value("name", defaults.name);
+  a.items = j.value("items", defaults.items);
+  a.ratio = j.value("ratio", defaults.ratio);
+}
 
 constexpr const char* kKey = "0123456789abcdef";
 constexpr const char* kIv = "fedcba9876543210";

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDepth.h"
 #include "sdk/ApiResp.h"
 
 namespace Net {
@@ -53,6 +55,9 @@ class NetClient {
   static int64_t DateToTimeStampMill(std::chrono::system_clock::time_point date);
   template <class T>
   static T Covert(const std::string& text) {
+    if (engine::JsonNestsTooDeep(text)) {
+      throw std::invalid_argument("the answer nests arrays and objects deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
+    }
     return nlohmann::json::parse(text).get<T>();
   }
   static bool IsNeedHandleError(int64_t errCode);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -107,6 +108,11 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view path)
   if (!file) return std::nullopt;
   std::optional<std::string> text = ReadFile(*file);
   if (!text) return std::nullopt;
+  if (JsonNestsTooDeep(*text)) {
+    Log::Error("Resources: " + file->string() + ": malformed JSON: arrays and objects nest deeper than " +
+               std::to_string(kMaxJsonDepth) + " levels");
+    return std::nullopt;
+  }
   try {
     return nlohmann::ordered_json::parse(*text);
   } catch (const nlohmann::ordered_json::parse_error& e) {

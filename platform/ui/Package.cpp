@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 #include "ui/List.h"
 #include "ui/Stage.h"
@@ -618,6 +619,10 @@ void PackageBuilder::CheckCycles(const Package& pkg) {
 
 std::unique_ptr<Package> PackageBuilder::Parse(std::string_view text, std::string_view label) {
   Json root;
+  if (engine::JsonNestsTooDeep(text)) {
+    throw PackageError(std::string(label) + ": not valid JSON (arrays and objects nest deeper than " +
+                       std::to_string(engine::kMaxJsonDepth) + " levels)");
+  }
   try {
     root = Json::parse(text);
   } catch (const Json::parse_error& e) {
