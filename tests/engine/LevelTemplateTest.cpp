@@ -173,8 +173,8 @@ TEST_F(LevelTemplateTest, ObjectsNestedPastTheLimitBuildNothing) {
   };
   EXPECT_NE(LevelTemplates::Build(chain(32), "levels/Deep.json"), nullptr);
   EXPECT_EQ(LevelTemplates::Build(chain(33), "levels/Deep.json"), nullptr);
-  ExpectLogged(engine::LogLevel::Error, "levels/Deep.json: Lv/C/C/C");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "children: objects nest deeper than 32 levels"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "levels/Deep.json: Lv/C/C/C"));
+  ExpectLogged(engine::LogLevel::Error, "children: objects nest deeper than 32 levels");
 }
 
 TEST_F(LevelTemplateTest, AMissingTemplateYieldsNothing) {
