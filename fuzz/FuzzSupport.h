@@ -15,9 +15,7 @@
 namespace fuzz {
 
 // The input as text; parsers see arbitrary bytes, NULs and invalid UTF-8 included.
-inline std::string_view Text(const uint8_t* data, size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // Parsers log every problem they find; millions of inputs would flood the console. Set
 // FUZZ_VERBOSE=1 to see them while looking at one input.

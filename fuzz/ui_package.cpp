@@ -20,8 +20,8 @@ ui::Stage& StageWithShippedPackages() {
     ui::StageOptions options;
     options.assetsRoot = BT_ASSETS_DIR;
     auto made = std::make_unique<ui::Stage>(options);
-    for (const char* name : {"ui/Common", "ui/Commond", "ui/Framework", "ui/Main", "ui/Setting", "ui/SlotMachine",
-                             "ui/loading"}) {
+    for (const char* name :
+         {"ui/Common", "ui/Commond", "ui/Framework", "ui/Main", "ui/Setting", "ui/SlotMachine", "ui/loading"}) {
       ui::Package::AddPackage(name);
     }
     return made;

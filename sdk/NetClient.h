@@ -56,7 +56,8 @@ class NetClient {
   template <class T>
   static T Covert(const std::string& text) {
     if (engine::JsonNestsTooDeep(text)) {
-      throw std::invalid_argument("the answer nests arrays and objects deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
+      throw std::invalid_argument("the answer nests arrays and objects deeper than " +
+                                  std::to_string(engine::kMaxJsonDepth) + " levels");
     }
     return nlohmann::json::parse(text).get<T>();
   }

@@ -20,11 +20,11 @@ TEST(JsonDepth, CountsArraysAndObjectsButNotBracketsInStrings) {
       {"[]", 1, false},
       {R"({"a":[1,{"b":2}]})", 3, false},
       {R"({"a":[1,{"b":2}]})", 2, true},
-      {"[][][]", 1, false},                  // siblings, not nesting
-      {R"(["[[[[", "{{{{"])", 1, false},     // brackets in strings
+      {"[][][]", 1, false},                     // siblings, not nesting
+      {R"(["[[[[", "{{{{"])", 1, false},        // brackets in strings
       {R"(["\"[[[[", "\\", [[]]])", 3, false},  // escaped quote and backslash end where they should
       {R"(["\"[[[[", "\\", [[]]])", 2, true},
-      {"]]]][", 1, false},                   // stray closers never go below zero
+      {"]]]][", 1, false},  // stray closers never go below zero
       {Nested(64, '[', ']'), 64, false},
       {Nested(65, '{', '}'), 64, true},
       {std::string(100000, '[') + "\"", 64, true},  // not JSON at all: still bounded
