@@ -7,6 +7,7 @@
 // which the target encrypts as the service does (so mutations reach the envelope reader);
 // odd, as the body itself (quotes, Base64, padding).
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,20 +19,20 @@
 
 namespace {
 
-// An answer type as the game's calls declare them: members with defaults.
+// An answer type as a call declares one: members with defaults, read by name as the
+// envelope's own members are (integers range-checked).
 struct Answer {
   int64_t gold = 0;
   std::string name;
-  std::vector<int> items;
+  std::vector<std::string> tags;
   double ratio = 0;
 };
-// As NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT reads one (answers are only read).
 void from_json(const nlohmann::json& j, Answer& a) {
-  const Answer defaults;
-  a.gold = j.value("gold", defaults.gold);
-  a.name = j.value("name", defaults.name);
-  a.items = j.value("items", defaults.items);
-  a.ratio = j.value("ratio", defaults.ratio);
+  if (!j.is_object()) throw std::invalid_argument("the answer's data is not a JSON object");
+  Net::Model::detail::ReadMember(j, "gold", a.gold);
+  Net::Model::detail::ReadMember(j, "name", a.name);
+  Net::Model::detail::ReadMember(j, "tags", a.tags);
+  Net::Model::detail::ReadMember(j, "ratio", a.ratio);
 }
 
 constexpr const char* kKey = "0123456789abcdef";

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nlohmann::ordered_json doc;
   try {
     doc = nlohmann::ordered_json::parse(fuzz::Text(data, size));
-  } catch (const nlohmann::ordered_json::parse_error&) {
+  } catch (const nlohmann::ordered_json::exception&) {  // as LoadJson
     return 0;
   }
   Orvane::Session session;

@@ -115,7 +115,8 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view path)
   }
   try {
     return nlohmann::ordered_json::parse(*text);
-  } catch (const nlohmann::ordered_json::parse_error& e) {
+  } catch (const nlohmann::ordered_json::exception& e) {
+    // parse_error, and out_of_range for a number beyond a double (1e400).
     Log::Error("Resources: " + file->string() + ": malformed JSON: " + e.what());
     return std::nullopt;
   }

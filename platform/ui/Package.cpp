@@ -625,7 +625,8 @@ std::unique_ptr<Package> PackageBuilder::Parse(std::string_view text, std::strin
   }
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // parse_error, and out_of_range for a number beyond a double (1e400).
     throw PackageError(std::string(label) + ": not valid JSON (" + e.what() + ")");
   }
   Where w{std::string(label), {}, {}};
