@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "framework/Base64.h"
@@ -48,6 +49,8 @@ void SDataManager::LoadData(ISDataOption& option) {
     problem = "not valid Base64";
   } else if (!IsValidUtf8(*bytes)) {
     problem = "not valid UTF-8";
+  } else if (engine::JsonNestsTooDeep(*bytes)) {
+    problem = "JSON nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
   } else {
     nlohmann::ordered_json json = nlohmann::ordered_json::parse(*bytes, nullptr, false);
     if (json.is_discarded()) {

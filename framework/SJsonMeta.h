@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 #include "framework/SAssetsManager.h"
 #include "framework/SJsonFields.h"
@@ -37,6 +38,11 @@ class SJsonMeta {
   // `source`) or is the JSON null. A value that is not an object is an error as well.
   template <class T>
   static std::optional<T> LoadData(std::string_view text, std::string_view source = "json") {
+    if (engine::JsonNestsTooDeep(text)) {
+      engine::Log::Error(std::string(source) + ": not valid JSON (arrays and objects nest deeper than " +
+                         std::to_string(engine::kMaxJsonDepth) + " levels)");
+      return std::nullopt;
+    }
     auto json = sjson::Json::parse(text, nullptr, false);
     if (json.is_discarded()) {
       engine::Log::Error(std::string(source) + ": not valid JSON");

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 #include "framework/Base64.h"
 #include "framework/CsText.h"
@@ -96,7 +97,8 @@ std::string GameAbData::ToString() const {
 }
 
 void GameAbData::LoadAbText(const std::string& group, std::string_view jsonText) {
-  auto json = Json::parse(jsonText, nullptr, false);
+  auto json =
+      engine::JsonNestsTooDeep(jsonText) ? Json(Json::value_t::discarded) : Json::parse(jsonText, nullptr, false);
   if (json.is_discarded() || !(json.is_object() || json.is_null())) {
     engine::Log::Error("SdkAb->GetAbContent Failed AB ServerName:" + group);
     Orvane::Util::LogDebugValues("GameSyncData", "SdkAb->GetAbContent Failed jsonObj is null AB ServerName:" + group);

@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev ca-certificates libcpp-httplib-dev libstb-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core fonts-wqy-microhei
+  clang libclang-rt-14-dev  # clang and its libFuzzer runtime: the fuzz targets (fuzz/)
 )
 
 missing=()

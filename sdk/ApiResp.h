@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -54,10 +56,29 @@ inline const nlohmann::json* Member(const nlohmann::json& object, std::string_vi
   return nullptr;
 }
 
+// An integer member may come as a JSON float; the JSON library converts it with a plain
+// cast, which is undefined outside the integer's range (1e77 for a time stamp), so such a
+// value is refused as a wrong type would be.
+template <class V>
+void CheckIntegerRange(const nlohmann::json& value, std::string_view name) {
+  if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>) {
+    if (!value.is_number_float()) return;
+    constexpr double lo = static_cast<double>(std::numeric_limits<V>::min());
+    constexpr double hi = std::is_signed_v<V> ? -lo : static_cast<double>(std::numeric_limits<V>::max()) + 1.0;
+    const double d = value.get<double>();
+    if (!(d >= lo && d < hi)) {
+      throw std::out_of_range("member \"" + std::string(name) + "\": " + value.dump() +
+                              " is outside the range of its integer type");
+    }
+  }
+}
+
 template <class V>
 void ReadMember(const nlohmann::json& object, std::string_view name, V& out) {
   const nlohmann::json* value = Member(object, name);
-  if (value != nullptr && !value->is_null()) out = value->get<V>();
+  if (value == nullptr || value->is_null()) return;
+  CheckIntegerRange<V>(*value, name);
+  out = value->get<V>();
 }
 
 }  // namespace detail

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 #include "framework/CsText.h"
 #include "framework/Session.h"
@@ -227,6 +228,7 @@ T Mgr::GetAb(const std::string& serverName, const std::string& childKey, const T
     SdkLog::Line("--GetAb-default:serverName:", serverName, "--value:", ValueText(defaultValue));
     return defaultValue;
   }
+  if (engine::JsonNestsTooDeep(content)) return defaultValue;
   nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(content, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return defaultValue;
   return GetJsonValue<T>(&parsed, childKey, defaultValue);

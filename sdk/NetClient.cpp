@@ -189,22 +189,29 @@ void NetClient::PostRaw(const std::string& url, const nlohmann::ordered_json& pa
       out.errCode = result.status;
       out.msg = std::move(result.error);
     } else {
-      std::string text;
-      text.reserve(result.body.size());
-      for (char c : result.body) {
-        if (c != '"') text += c;
-      }
-      try {
-        out.plain = ::Encrypt::AESHelper::Decrypt(text, active->values.aesKey, active->values.answerIv);
-        out.decrypted = true;
-        if (logMode) LogFromWorker("decryptData:" + out.plain);
-      } catch (const std::exception& e) {
-        out.errCode = -1;
-        out.msg = e.what();
-      }
+      out = DecryptAnswer(result.body, active->values.aesKey, active->values.answerIv);
+      if (logMode && out.decrypted) LogFromWorker("decryptData:" + out.plain);
     }
     answer(std::move(out));
   });
+}
+
+NetClient::RawAnswer NetClient::DecryptAnswer(std::string_view body, std::string_view aesKey,
+                                              std::string_view answerIv) {
+  RawAnswer out;
+  std::string text;
+  text.reserve(body.size());
+  for (char c : body) {
+    if (c != '"') text += c;
+  }
+  try {
+    out.plain = ::Encrypt::AESHelper::Decrypt(text, aesKey, answerIv);
+    out.decrypted = true;
+  } catch (const std::exception& e) {
+    out.errCode = -1;
+    out.msg = e.what();
+  }
+  return out;
 }
 
 }  // namespace Net

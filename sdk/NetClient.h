@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDepth.h"
 #include "sdk/ApiResp.h"
 
 namespace Net {
@@ -53,6 +55,10 @@ class NetClient {
   static int64_t DateToTimeStampMill(std::chrono::system_clock::time_point date);
   template <class T>
   static T Covert(const std::string& text) {
+    if (engine::JsonNestsTooDeep(text)) {
+      throw std::invalid_argument("the answer nests arrays and objects deeper than " +
+                                  std::to_string(engine::kMaxJsonDepth) + " levels");
+    }
     return nlohmann::json::parse(text).get<T>();
   }
   static bool IsNeedHandleError(int64_t errCode);
@@ -69,6 +75,14 @@ class NetClient {
     std::string msg;
   };
 
+  // A body that arrived: the service's quotes dropped, then the AES text decrypted with the
+  // request's key and answer IV. Any bytes give an answer; a failure names its cause.
+  static RawAnswer DecryptAnswer(std::string_view body, std::string_view aesKey, std::string_view answerIv);
+  // The typed answer from the transfer's outcome: the envelope read, its data when the
+  // status is "success", else its error code and message. Any text gives an answer.
+  template <class T>
+  static Model::ApiResp<T> ReadAnswer(RawAnswer raw);
+
  private:
   static void PostRaw(const std::string& url, const nlohmann::ordered_json& parameter,
                       std::function<void(RawAnswer)> answer);
@@ -80,28 +94,34 @@ void NetClient::PostWithUrl(const std::string& url, const nlohmann::ordered_json
                             std::function<void(Model::ApiResp<T>)> resp) {
   MainThreadPost post = MainPoster();
   PostRaw(url, parameter, [resp = std::move(resp), post](RawAnswer raw) {
-    auto out = std::make_shared<Model::ApiResp<T>>();
-    if (!raw.decrypted) {
-      out->errCode = raw.errCode;
-      out->msg = std::move(raw.msg);
-    } else {
-      try {
-        auto envelope = Covert<Model::ApiDataResponse<T>>(raw.plain);
-        out->isResponseSuccess = envelope.IsOK();
-        if (envelope.IsOK()) {
-          out->data = std::move(envelope.response_data);
-        } else {
-          out->errCode = envelope.error_code;
-          out->msg = std::move(envelope.error);
-        }
-      } catch (const std::exception& e) {
-        *out = Model::ApiResp<T>{};
-        out->errCode = -1;
-        out->msg = e.what();
-      }
-    }
+    auto out = std::make_shared<Model::ApiResp<T>>(ReadAnswer<T>(std::move(raw)));
     if (resp) post([resp, out] { resp(*out); });
   });
+}
+
+template <class T>
+Model::ApiResp<T> NetClient::ReadAnswer(RawAnswer raw) {
+  Model::ApiResp<T> out;
+  if (!raw.decrypted) {
+    out.errCode = raw.errCode;
+    out.msg = std::move(raw.msg);
+    return out;
+  }
+  try {
+    auto envelope = Covert<Model::ApiDataResponse<T>>(raw.plain);
+    out.isResponseSuccess = envelope.IsOK();
+    if (envelope.IsOK()) {
+      out.data = std::move(envelope.response_data);
+    } else {
+      out.errCode = envelope.error_code;
+      out.msg = std::move(envelope.error);
+    }
+  } catch (const std::exception& e) {
+    out = Model::ApiResp<T>{};
+    out.errCode = -1;
+    out.msg = e.what();
+  }
+  return out;
 }
 
 }  // namespace Net

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDepth.h"
 #include "sdk/Mgr.h"
 #include "sdk/Sdk.h"
 
@@ -22,7 +23,9 @@ void SdkAb::UpdateAllowGameFun() {
     _allowGameFun = false;
     return;
   }
-  nlohmann::ordered_json jo = nlohmann::ordered_json::parse(content, nullptr, false);
+  nlohmann::ordered_json jo = engine::JsonNestsTooDeep(content)
+                                  ? nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded)
+                                  : nlohmann::ordered_json::parse(content, nullptr, false);
   if (jo.is_discarded() || !jo.is_object()) {
     _allowGameFun = false;
     return;

@@ -81,9 +81,14 @@ constexpr std::string_view kLevelPrefix = "KorvelLevel/";
 
 // Collects the problems of one load; each names the file, the object path and the field.
 struct Loader {
+  // Objects below objects: the walk recurses once per level, so a document of any depth
+  // (Build takes one from anywhere) is refused past this many, far beyond any template.
+  static constexpr int kMaxObjectDepth = 32;
+
   std::string file;
   std::vector<std::string> problems;
   GameObject* root = nullptr;
+  int depth = 0;  // of the object being built, the root's is 0
 
   struct PendingRef {
     Component* component;
@@ -163,6 +168,10 @@ struct Loader {
         Problem(path, "children", "must be an array");
         return;
       }
+      if (!kids.empty() && depth + 1 > kMaxObjectDepth) {
+        Problem(path, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return;
+      }
       for (const auto& kid : kids) {
         if (!kid.is_object()) {
           Problem(path, "children", "each child is an object");
@@ -175,7 +184,9 @@ struct Loader {
         bool active = true;
         if (kid.contains("active")) Read(kid["active"], path + "/" + name, "active", active);
         child->SetActive(active);
+        ++depth;
         BuildObject(kid, child, path + "/" + name);
+        --depth;
       }
     }
   }

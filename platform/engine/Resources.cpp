@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -107,9 +108,15 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view path)
   if (!file) return std::nullopt;
   std::optional<std::string> text = ReadFile(*file);
   if (!text) return std::nullopt;
+  if (JsonNestsTooDeep(*text)) {
+    Log::Error("Resources: " + file->string() + ": malformed JSON: arrays and objects nest deeper than " +
+               std::to_string(kMaxJsonDepth) + " levels");
+    return std::nullopt;
+  }
   try {
     return nlohmann::ordered_json::parse(*text);
-  } catch (const nlohmann::ordered_json::parse_error& e) {
+  } catch (const nlohmann::ordered_json::exception& e) {
+    // parse_error, and out_of_range for a number beyond a double (1e400).
     Log::Error("Resources: " + file->string() + ": malformed JSON: " + e.what());
     return std::nullopt;
   }

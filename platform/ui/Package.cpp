@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 #include "ui/List.h"
 #include "ui/Stage.h"
@@ -618,9 +619,14 @@ void PackageBuilder::CheckCycles(const Package& pkg) {
 
 std::unique_ptr<Package> PackageBuilder::Parse(std::string_view text, std::string_view label) {
   Json root;
+  if (engine::JsonNestsTooDeep(text)) {
+    throw PackageError(std::string(label) + ": not valid JSON (arrays and objects nest deeper than " +
+                       std::to_string(engine::kMaxJsonDepth) + " levels)");
+  }
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // parse_error, and out_of_range for a number beyond a double (1e400).
     throw PackageError(std::string(label) + ": not valid JSON (" + e.what() + ")");
   }
   Where w{std::string(label), {}, {}};

@@ -1,6 +1,9 @@
 // GCC 12 reports a false "may be used uninitialized" inside <regex> when it inlines
 // std::function under the sanitizers; the warning concerns the library, not this file.
+// Clang has no such warning (and would reject the unknown name).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "ui/Pattern.h"
 

@@ -160,6 +160,23 @@ TEST_F(LevelTemplateTest, EachProblemNamesFileObjectPathAndFieldAndNothingIsLeft
   EXPECT_EQ(TemplateProbe::awakes, 1);
 }
 
+// The loader recurses once per level of objects, whatever document it is given.
+TEST_F(LevelTemplateTest, ObjectsNestedPastTheLimitBuildNothing) {
+  auto chain = [](int levels) {
+    ordered_json doc = {{"name", "Lv"}};
+    ordered_json* at = &doc;
+    for (int i = 0; i < levels; ++i) {
+      (*at)["children"] = ordered_json::array({{{"name", "C"}}});
+      at = &(*at)["children"][0];
+    }
+    return doc;
+  };
+  EXPECT_NE(LevelTemplates::Build(chain(32), "levels/Deep.json"), nullptr);
+  EXPECT_EQ(LevelTemplates::Build(chain(33), "levels/Deep.json"), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "levels/Deep.json: Lv/C/C/C"));
+  ExpectLogged(engine::LogLevel::Error, "children: objects nest deeper than 32 levels");
+}
+
 TEST_F(LevelTemplateTest, AMissingTemplateYieldsNothing) {
   EXPECT_EQ(LevelTemplates::Instantiate("KorvelLevel/KorvelLevel_404"), nullptr);
   ExpectLogged(engine::LogLevel::Error, "\"KorvelLevel/KorvelLevel_404\" (levels/KorvelLevel_404.json)");

@@ -29,6 +29,7 @@ class ResourcesTest : public testing::Test {
     dir_.Write("assets/exact.name", "exact");
     dir_.Write("assets/bad.json", R"({"a": 1,})");
     dir_.Write("assets/order.json", R"({"z":1,"a":2,"m":3})");
+    dir_.Write("assets/deep.json", std::string(65, '[') + std::string(65, ']'));
     dir_.Write("secret.txt", "outside");
   }
 
@@ -69,6 +70,14 @@ TEST_F(ResourcesTest, MalformedJsonIsLoggedWithFileAndParserMessage) {
   const std::string line = log.Entries().back().text;
   EXPECT_NE(line.find((dir_ / "assets" / "bad.json").string()), std::string::npos) << line;
   EXPECT_NE(line.find("parse error"), std::string::npos) << line;
+}
+
+// What works on a parsed document recurses per level: a file nested past the limit is
+// refused as malformed before it is parsed, not left to overflow the stack later.
+TEST_F(ResourcesTest, JsonNestedPastTheLimitIsMalformed) {
+  LogCapture log;
+  EXPECT_FALSE(Make().LoadJson("deep"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "deep.json: malformed JSON: arrays and objects nest deeper than 64"));
 }
 
 TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {
