@@ -136,6 +136,7 @@ void MainScene::TrackLevel(const char* event) {
 
 void MainScene::LoadLevel() {
   LevelPresenter& level = levelPre();
+  level.SetShownNumber(0);
   if (engine::GameObject* old = levelObj.get()) engine::DestroyImmediate(old);
   levelObj = nullptr;
   if (level.IsDone()) {
@@ -173,7 +174,12 @@ void MainScene::RebuildOverlay() {
 void MainScene::ShowLevelTemplate(int id) {
   if (engine::GameObject* old = levelObj.get()) engine::DestroyImmediate(old);
   levelObj = nullptr;
-  levelPre().SetLevelID(id);  // the texts and the bar follow the template on screen
+  LevelPresenter& level = levelPre();
+  // The header names the template's place in the play order, or its id when it has none.
+  const int place = CoreDataPresenter::LevelConfig().GetLevelIndex(id);
+  level.SetShownNumber(place > 0 ? place : id);
+  level.SetLevelID(id);  // the texts and the bar follow the template on screen
+  level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
   InstantiateLevel(id);
   ResetControllers();
 }
@@ -203,6 +209,7 @@ void MainScene::SkipLevel() {
 
 void MainScene::LoadTargetLevel(int index) {
   LevelPresenter& level = levelPre();
+  level.SetShownNumber(0);
   level.SetIsDone(true);
   level.SetLevelIndex(index);
   level.SetLevelID(CoreDataPresenter::LevelConfig().GetLevelID(index));
