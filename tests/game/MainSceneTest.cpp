@@ -51,6 +51,7 @@ TEST(MainScene, PastTheLastAuthoredLevelTheIndexIsDrawnFromTheAuthoredSet) {
 }
 
 TEST(MainScene, SkipAndTargetLevelClearTheFreezeFlagsOfTheLastLevel) {
+  testsupport::TestModeOn testMode;  // the tracking lines it reads are debug lines
   RoadStage game;
   game.OpenMain();
   engine::LogCapture log;  // tracking lines
@@ -147,6 +148,7 @@ TEST(MainScene, RewardDrawsInOrderAndRespectsTheDiamondLimit) {
 }
 
 TEST(MainScene, ClaimPaysIntoTheWalletAndClosingLoadsTheNextLevel) {
+  testsupport::TestModeOn testMode;  // the tracking lines it reads are debug lines
   RoadStage game;
   game.OpenMain();
   engine::LogCapture log;
