@@ -254,16 +254,7 @@ int Run(const Options& options) {
   RegisterGameScenes(e.Scenes());
   e.Scenes().LoadScene(LoadingScene::kSceneName);
   // --level: swap the template in once the main scene has put up its own first level.
-  int levelCb = -1;
-  if (options.level > 0) {
-    levelCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &levelCb, id = options.level] {
-      MainScene* scene = MainScene::Instance;
-      if (scene == nullptr || scene->levelObj.get() == nullptr || levelCb < 0) return;
-      scene->ShowLevelTemplate(id);
-      e.RemoveFrameCallback(levelCb);
-      levelCb = -1;
-    });
-  }
+  if (options.level > 0) MainScene::ShowLevelTemplateOnceUp(options.level);
 
   int rc = 0;
   if (!options.screenshot.empty()) {
@@ -303,7 +294,6 @@ int Run(const Options& options) {
       RunSession(e, stage, options, std::move(script), /*paced=*/true);
     }
   }
-  if (levelCb >= 0) e.RemoveFrameCallback(levelCb);
   e.Quit();
   // Nothing of this session was kept: the caller must not take it for a saved one.
   if (rc == 0 && unsaved) rc = kExitNotSaved;

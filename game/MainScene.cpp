@@ -1,6 +1,7 @@
 #include "game/MainScene.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "economy/CalcPresenter.h"
@@ -182,6 +183,18 @@ void MainScene::ShowLevelTemplate(int id) {
   level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
   InstantiateLevel(id);
   ResetControllers();
+}
+
+void MainScene::ShowLevelTemplateOnceUp(int id) {
+  engine::Engine& e = engine::Engine::Current();
+  auto callback = std::make_shared<int>(-1);
+  *callback = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, callback, id] {
+    MainScene* scene = Instance;
+    if (scene == nullptr || scene->levelObj.get() == nullptr || *callback < 0) return;
+    scene->ShowLevelTemplate(id);
+    e.RemoveFrameCallback(*callback);
+    *callback = -1;
+  });
 }
 
 void MainScene::InstantiateLevel(int id) {
