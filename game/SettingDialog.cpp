@@ -168,7 +168,8 @@ void SettingDialog::OpenLanguageList() {
   list->ResizeToFit(combo->visibleItemCount());
   // Under the box, or above it when the page has no room below.
   ui::Vec2 at = drop->GlobalToLocal(combo->LocalToGlobal({0.f, combo->height()}));
-  if (at.y + list->height() > drop->height()) at.y = drop->GlobalToLocal(combo->LocalToGlobal({0.f, 0.f})).y - list->height();
+  if (at.y + list->height() > drop->height())
+    at.y = drop->GlobalToLocal(combo->LocalToGlobal({0.f, 0.f})).y - list->height();
   list->SetXY(at.x, at.y);
   if (ui::Object* frame = drop->GetChild("frame")) {
     constexpr float kBorder = 4.f;

@@ -120,7 +120,7 @@ TEST(LoadingScene, DecliningConsentQuitsTheProgramWhereThePlatformAllows) {
     Orvane::Session run;  // each row a run of its own
     Loading l(100, row.platform);
     l.scene->OnClickAgree();  // untick
-    l.game.Run(17.f);  // the dialog is up and its show animation done
+    l.game.Run(17.f);         // the dialog is up and its show animation done
     auto* dialog = Orvane::SDialogManager::instance().GetDialog<LoadingPrivacyDialog>();
     ASSERT_NE(dialog, nullptr);
     testsupport::TapChild(l.game.input(), dialog->contentPane(), row.button);
