@@ -18,15 +18,14 @@
 #include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "framework/CsText.h"
-#include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/Session.h"
-#include "game/BigTips.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GameScenes.h"
 #include "game/LevelPresenter.h"
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
+#include "game/SaveUnavailableDialog.h"
 #include "host/Run.h"
 #include "levels/GameControllers.h"
 #include "render/Fonts.h"
@@ -60,6 +59,8 @@ void PrintHelp() {
       "  --headless        run without a window\n"
       "  --frames N        stop after N frames\n"
       "  --screenshot FILE draw offscreen after the frames and write the picture as PNG\n"
+      "  --size WxH        the screenshot's picture size in pixels (default 1080x1920); the\n"
+      "                    design picture sits in it as in a window of that size\n"
       "  --input FILE      feed an input script (see docs/input-scripts.md) as the frames run;\n"
       "                    the session without a window defaults to scripts/play.txt\n"
       "  --level ID        once the main scene is up, show level template ID (for looking at one)\n"
@@ -80,6 +81,7 @@ struct Options {
   int frames = kDefaultSessionFrames;
   bool framesGiven = false;
   std::filesystem::path screenshot;
+  int shotWidth = 1080, shotHeight = 1920;
   std::filesystem::path input;
   std::filesystem::path dataDir;
   std::filesystem::path assets = BT_ASSETS_DIR;
@@ -130,6 +132,17 @@ std::optional<Options> Parse(int argc, char** argv) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
       o.screenshot = v;
+    } else if (std::strcmp(a, "--size") == 0) {
+      const char* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
+        std::fprintf(stderr, "brainteaser: --size wants WIDTHxHEIGHT from 16 to 16384, not \"%s\"\n", v);
+        return std::nullopt;
+      }
+      o.shotWidth = w;
+      o.shotHeight = h;
     } else if (std::strcmp(a, "--input") == 0) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
@@ -214,7 +227,12 @@ void RunSession(engine::Engine& e, ui::Stage& stage, const Options& o, std::opti
   run.afterFrame = [&e, &last] {
     if (e.GetInput().GetKeyDown("Escape")) return false;
     std::string line = StepLine(e);
-    if (line != last) std::printf("%s\n", line.c_str());
+    if (line != last) {
+      // Flushed at once: a program reading the lines through a pipe (the kill loop) sees
+      // each step in the frame that made it, after that frame's records were committed.
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    }
     last = line;
     return true;
   };
@@ -256,12 +274,26 @@ int Run(const Options& options) {
   // --level: swap the template in once the main scene has put up its own first level.
   if (options.level > 0) MainScene::ShowLevelTemplateOnceUp(options.level);
 
+  // The player at the window (and its offscreen picture) is told once the main scene is up;
+  // the log said it at start, which is all a headless session gets.
+  int noticeCb = -1;
+  if (unsaved && !options.headless) {
+    noticeCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &noticeCb, &dataDir] {
+      if (MainScene::Instance == nullptr || noticeCb < 0) return;
+      SaveUnavailableDialog::OpenDialog(dataDir.string());
+      e.RemoveFrameCallback(noticeCb);
+      noticeCb = -1;
+    });
+  }
+
   int rc = 0;
   if (!options.screenshot.empty()) {
     render::Fonts fonts;
     render::ScreenshotOptions so;
     so.file = options.screenshot;
     so.frames = options.framesGiven ? options.frames : 1;
+    so.width = options.shotWidth;
+    so.height = options.shotHeight;
     so.script = std::move(script);
     if (!render::RunScreenshot(e, &stage, &fonts, so)) rc = 1;
   } else if (options.headless) {
@@ -273,27 +305,17 @@ int Run(const Options& options) {
       stage.SetSoundPlayer([&audio, root = stage.assetsRoot()](const std::string& file, float volume) {
         audio.PlayFile(root, file, volume);
       });
-      // The player at the window is told once the main scene is up; the log said it at start.
-      int toastCb = -1;
-      if (unsaved) {
-        toastCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &toastCb, &dataDir] {
-          if (MainScene::Instance == nullptr || toastCb < 0) return;
-          std::string text;
-          if (!Orvane::LanguageMgr::Instance().GetTextByKey("save_unavailable", text)) text = "save_unavailable";
-          BigTips::ShowTips(text + " " + dataDir.string());
-          e.RemoveFrameCallback(toastCb);
-          toastCb = -1;
-        });
-      }
       render::RunWindow(e, &stage, *window, options.framesGiven ? options.frames : -1);
-      if (toastCb >= 0) e.RemoveFrameCallback(toastCb);
       stage.SetSoundPlayer(nullptr);
     } else {
       engine::Log::Warning("brainteaser: no display; running the session without a window");
+      if (noticeCb >= 0) e.RemoveFrameCallback(noticeCb);  // nobody would see it
+      noticeCb = -1;
       if (!options.seed) e.GetRandom().Seed(kScriptSeed);  // before the first frame draws
       RunSession(e, stage, options, std::move(script), /*paced=*/true);
     }
   }
+  if (noticeCb >= 0) e.RemoveFrameCallback(noticeCb);
   e.Quit();
   // Nothing of this session was kept: the caller must not take it for a saved one.
   if (rc == 0 && unsaved) rc = kExitNotSaved;

@@ -1,19 +1,29 @@
 // The main road's costs: boot to the first playable frame of level 1 (a fresh process each
-// time, from fork to the frame), and one idle frame of the main scene with a level loaded.
+// time, from fork to the frame), one idle frame of the main scene with a level loaded, and
+// the slowest of 10,000 frames that each change the wallet and save (on a real file).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "economy/RewardPresenter.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "framework/SDataManager.h"
 #include "framework/SPlayer.h"
 #include "framework/Session.h"
+#include "game/GamePresenter.h"
 #include "game/GameScenes.h"
+#include "game/LevelPresenter.h"
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
 #include "game/PresenterRegistry.h"
@@ -32,9 +42,10 @@ struct Game {
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<ui::Stage> stage;
 
-  Game() {
+  explicit Game(const std::filesystem::path& dataDir = {}) {
     engine::EngineOptions options;
     options.assetsDir = BT_ASSETS_DIR;
+    options.dataDir = dataDir;
     engine = std::make_unique<engine::Engine>(std::move(options));
     stage = std::make_unique<ui::Stage>();
     sdk::Sdk::OnGameInit();
@@ -66,6 +77,41 @@ void BM_IdleFrameWithLevel(benchmark::State& state) {
   for (auto _ : state) game->engine->Step(kDt);
 }
 BENCHMARK(BM_IdleFrameWithLevel)->Unit(benchmark::kMicrosecond);
+
+// Every frame pays one gold (the wallet's events run, the top bar updates) and dirties the
+// level's progress, so every frame ends with a commit, and the urgent records ask the store's
+// thread for a checkpoint. Goal: no frame above 2 ms.
+void BM_FramesWithSaves(benchmark::State& state) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "road_bench_XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  const std::filesystem::path dir = pattern;
+  {
+    Game game(dir);
+    auto& level = Orvane::SDataManager::GetOption<LevelPresenterData>();
+    auto& counters = Orvane::SDataManager::GetOption<GameData>();
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      Reward::RewardPresenter::Instance().Add(RewardItemType::Gold, 1);
+      level.SetDirty();
+      counters.SetDirty();
+      game.engine->Step(kDt);
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      state.SetIterationTime(took.count());
+      micros.push_back(took.count() * 1e6);
+    }
+    if (Orvane::SDataManager::instance().FailedCommits() != 0) state.SkipWithError("a commit failed");
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99.9_us"] = micros[std::min(micros.size() - 1, micros.size() * 999 / 1000)];
+    state.counters["max_us"] = micros.back();
+    state.counters["over_2ms"] =
+        static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 2000.0));
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FramesWithSaves)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,15 +1,19 @@
 // The end-of-frame commit of the shipped records on a real file: every record the game saves
 // is dirtied and the frame's store step writes and commits them in one transaction. Reports
-// the median and the 99.9th percentile over 10,000 commits (run it on an idle disk, and
-// again with the disk loaded, e.g. by a parallel `dd` to the same file system).
+// the median and the 99.9th percentile over 10,000 commits, once on an otherwise idle disk and
+// once with the disk loaded by a writer of its own that streams to the same file system and
+// syncs after every chunk (what a download or another program's save does to the player).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "economy/RewardPresenter.h"
@@ -42,9 +46,45 @@ struct TempStore {
   std::unique_ptr<engine::Preferences> prefs;
 };
 
+// Streams 1 MiB chunks to a file beside the store and syncs after each, until it ends.
+class DiskLoad {
+ public:
+  explicit DiskLoad(const std::filesystem::path& file) : file_(file), thread_([this] { Run(); }) {}
+  ~DiskLoad() {
+    stop_ = true;
+    thread_.join();
+    std::filesystem::remove(file_);
+  }
+  DiskLoad(const DiskLoad&) = delete;
+  DiskLoad& operator=(const DiskLoad&) = delete;
+  double MiBWritten() const { return static_cast<double>(chunks_.load()); }
+
+ private:
+  void Run() {
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return;
+    const std::vector<char> chunk(1 << 20, 'x');
+    while (!stop_) {
+      if (::write(fd, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size())) break;
+      ::fdatasync(fd);
+      ++chunks_;
+      // Start over every 64 MiB, so the load never fills the disk.
+      if (chunks_ % 64 == 0 && ::lseek(fd, 0, SEEK_SET) != 0) break;
+    }
+    ::close(fd);
+  }
+
+  std::filesystem::path file_;
+  std::atomic<bool> stop_{false};
+  std::atomic<long> chunks_{0};
+  std::thread thread_;
+};
+
 void BM_EndOfFrameCommitOfShippedRecords(benchmark::State& state) {
   Orvane::Session session;  // the records live in it
   TempStore store;
+  std::unique_ptr<DiskLoad> load;
+  if (state.range(0) != 0) load = std::make_unique<DiskLoad>(store.dir / "load.bin");
   Orvane::SDataManager::SetUrgentRecords({"Reward.RewardData", "LevelPresenterData"});
   auto& game = Orvane::SDataManager::GetOption<GameData>();
   auto& level = Orvane::SDataManager::GetOption<LevelPresenterData>();
@@ -70,8 +110,15 @@ void BM_EndOfFrameCommitOfShippedRecords(benchmark::State& state) {
   state.counters["p99.9_us"] = at(0.999);
   state.counters["max_us"] = micros.back();
   state.counters["checkpoints"] = static_cast<double>(store.prefs->CheckpointCount());
+  if (load) state.counters["load_MiB"] = load->MiBWritten();
 }
-BENCHMARK(BM_EndOfFrameCommitOfShippedRecords)->Iterations(kCommits)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndOfFrameCommitOfShippedRecords)
+    ->ArgName("loaded_disk")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kCommits)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

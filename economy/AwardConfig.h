@@ -13,8 +13,9 @@ struct AwardConfig {
     int rewardVal = 0;  // hints paid by this step
 
     static auto JsonFields() {
-      return std::make_tuple(SJsonField("id", &SignItem::id), SJsonField("rewardType", &SignItem::rewardType),
-                             SJsonField("rewardVal", &SignItem::rewardVal));
+      return std::make_tuple(SJsonField("id", &SignItem::id, 0, 1e4),
+                             SJsonField("rewardType", &SignItem::rewardType, 0, 1e3),
+                             SJsonField("rewardVal", &SignItem::rewardVal, 0, 1e6));
     }
   };
 
@@ -27,11 +28,12 @@ struct AwardConfig {
     double doubleFactor = 0;
 
     static auto JsonFields() {
-      return std::make_tuple(SJsonField("index", &TaskItem::index), SJsonField("taskType", &TaskItem::taskType),
-                             SJsonField("rewardType", &TaskItem::rewardType),
-                             SJsonField("collectTarget", &TaskItem::collectTarget),
-                             SJsonField("rewardVal", &TaskItem::rewardVal),
-                             SJsonField("doubleFactor", &TaskItem::doubleFactor));
+      return std::make_tuple(SJsonField("index", &TaskItem::index, 0, 1e4),
+                             SJsonField("taskType", &TaskItem::taskType, 0, 1e3),
+                             SJsonField("rewardType", &TaskItem::rewardType, 0, 1e3),
+                             SJsonField("collectTarget", &TaskItem::collectTarget, 0, 1e9),
+                             SJsonField("rewardVal", &TaskItem::rewardVal, 0, 1e8),
+                             SJsonField("doubleFactor", &TaskItem::doubleFactor, 0, 1e3));
     }
   };
 
@@ -40,7 +42,7 @@ struct AwardConfig {
   std::vector<TaskItem> taskList;
 
   static auto JsonFields() {
-    return std::make_tuple(SJsonField("taskGold", &AwardConfig::taskGold),
+    return std::make_tuple(SJsonField("taskGold", &AwardConfig::taskGold, 0, 1e8),
                            SJsonField("signList", &AwardConfig::signList),
                            SJsonField("taskList", &AwardConfig::taskList));
   }

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "framework/CsText.h"
+#include "framework/RandomUtil.h"
 #include "framework/Util.h"
 #include "game/CoreDataPresenter.h"
 #include "framework/SJsonFields.h"
@@ -32,27 +33,14 @@ double CalcPresenter::RatioFor(const std::vector<GameCoreConfig::GoldRatio>& row
   return Ratio(rows, progress, "goldRatios");
 }
 
-int CalcPresenter::RandomWeightIndex(const std::vector<int>& weights, const FromTo& fromTo) {
-  long long sum = 0;
-  for (int w : weights) sum += w;
-  if (sum <= 0) return 0;
-  int r = fromTo(1, static_cast<int>(sum));
-  long long running = 0;
-  for (size_t i = 0; i < weights.size(); ++i) {
-    running += weights[i];
-    if (running >= r) return static_cast<int>(i);
-  }
-  return static_cast<int>(weights.size()) - 1;
-}
-
 double CalcPresenter::MultipleFor(const std::vector<std::string>& multipleList, const std::vector<int>* weights,
-                                  const FromTo& fromTo, RewardItemType type) {
+                                  RewardItemType type) {
   std::string kind(RewardItemTypeName(type));
   if (!weights) {
     engine::Log::Warning("CalcPresenter: no multiple weights row for " + kind + "; using the multiple 1");
     return 1;
   }
-  int index = RandomWeightIndex(*weights, fromTo);
+  int index = Orvane::RandomUtil::RandomWeightIndex(*weights, nullptr);
   if (index < 0 || static_cast<size_t>(index) >= multipleList.size()) {
     engine::Log::Warning("CalcPresenter: " + kind + " multiple index " + std::to_string(index) +
                          " lies past multipleList (" + std::to_string(multipleList.size()) +
@@ -74,10 +62,6 @@ namespace {
 
 double Progress(RewardItemType type) { return Reward::RewardPresenter::Instance().GetCollectRatio(type); }
 
-CalcPresenter::FromTo EngineFromTo() {
-  return [](int min, int maxInclusive) { return engine::Engine::Current().GetRandom().Range(min, maxInclusive + 1); };
-}
-
 template <class Row>
 double LoggedRatio(const std::vector<Row>& rows, double progress, const char* table, const char* tag) {
   double value = Ratio(rows, progress, table);
@@ -93,7 +77,7 @@ template <class Row>
 double DrawMultiple(const Row* row, RewardItemType type) {
   const auto& config = CoreDataPresenter::GameCoreConfig();
   double progress = Progress(type);
-  double result = CalcPresenter::MultipleFor(config.multipleList, row ? &row->weights : nullptr, EngineFromTo(), type);
+  double result = CalcPresenter::MultipleFor(config.multipleList, row ? &row->weights : nullptr, type);
   if (Orvane::Util::IsLog) {
     engine::Log::Info(Orvane::Util::ToLogMessage(
         "MOVRIK翻倍奖励", Orvane::Args{std::any("奖励类型" + std::string(RewardItemTypeName(type))),

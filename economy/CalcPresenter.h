@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +30,6 @@ class CalcPresenter : public Orvane::Presenter<CalcPresenter> {
   double GetDiamondMultiple() const;
   double GetGoldMultiple() const;
 
-  // A uniform integer with both bounds included.
-  using FromTo = std::function<int(int min, int maxInclusive)>;
-
   // The row of the highest threshold reached: walking from the last row to the first, the
   // first whose `per` is not above `progress`; the last row when none is; nullptr for no rows.
   template <class Row>
@@ -51,13 +47,11 @@ class CalcPresenter : public Orvane::Presenter<CalcPresenter> {
   // (r + 1) - 2 r u: a factor in [1 - r, 1 + r] for u in [0, 1].
   static double RandomRatio(double r, double u) { return (r + 1) - 2 * r * u; }
 
-  // 0 when the weights sum to 0 or less; else r = fromTo(1, sum) and the first index whose
-  // running sum reaches r.
-  static int RandomWeightIndex(const std::vector<int>& weights, const FromTo& fromTo);
-
-  // The multiple drawn with `weights` over `multipleList`. 1 (logged) when there is no weights
-  // row, when the drawn index lies past the end of multipleList, or when the entry is not a
-  // number: a bad table must not stop the level reward.
+  // The multiple drawn with `weights` over `multipleList`, by the game's one weighted draw
+  // (RandomUtil::RandomWeightIndex on the engine's generator, so a seeded session repeats
+  // it). 1 (logged) when there is no weights row, when the drawn index lies past the end of
+  // multipleList, or when the entry is not a number: a bad table must not stop the level
+  // reward.
   static double MultipleFor(const std::vector<std::string>& multipleList, const std::vector<int>* weights,
-                            const FromTo& fromTo, RewardItemType type);
+                            RewardItemType type);
 };

@@ -45,8 +45,15 @@ struct RewardData {
   RewardItemMap items;        // balance per kind; a missing kind counts as 0
   RewardItemMap redeemCosts;  // total spent per kind on redeems (way 1)
 
+  // Atoms per kind: never negative, at most 1e12 units (1e16 atoms), far below the 64-bit
+  // range so that sums and the texts of the top bar stay exact.
+  static constexpr double kMaxAtoms = 1e16;
+
   static void DeclareFields(Orvane::RecordFields<RewardData>& f) {
-    f.Field("items", &RewardData::items).Field("redeemCosts", &RewardData::redeemCosts);
+    f.Field("items", &RewardData::items)
+        .Within(0, kMaxAtoms)
+        .Field("redeemCosts", &RewardData::redeemCosts)
+        .Within(0, kMaxAtoms);
   }
 };
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,18 @@ namespace Orvane {
 // Reading keeps the default of a field missing from the text and ignores unknown keys; a
 // field of the wrong JSON type throws nlohmann::json::exception. A class with DeclareFields
 // also converts as a nested value (a list of records, a record inside a record).
+//
+// The range of a number field is declared after it, and checked on the JSON value before it
+// is converted (so 1e300 never reaches an int):
+//
+//     f.Field("level", &GameData::level).Within(1, 100000)
+//      .Field("stars", &GameData::stars).Within(0, 3).AtMost(100);
+//
+// For a list or a map, Within bounds every value and AtMost the number of entries. A value
+// outside its range, a null (how a NaN or an infinity is written) or a list or map with too
+// many entries is out of range: the field keeps its default, and Read names it in its report.
+// A map loses only its entries that are out of range. A record that is meaningless with one
+// field reset declares WholeOnRangeFault(): then any field out of range resets the record.
 template <class T>
 class RecordFields {
  public:
@@ -29,10 +45,30 @@ class RecordFields {
   RecordFields& Field(std::string name, M T::*member) {
     entries_.push_back({name,
                         [name, member](const T& r, nlohmann::ordered_json& j) { j[name] = r.*member; },
-                        [name, member](const nlohmann::ordered_json& j, T& r) {
-                          auto it = j.find(name);
-                          if (it != j.end()) it->get_to(r.*member);
-                        }});
+                        [member](const nlohmann::ordered_json& value, T& r) { value.get_to(r.*member); },
+                        {}});
+    return *this;
+  }
+
+  // Every value of the field declared last lies in [low, high].
+  RecordFields& Within(double low, double high) {
+    if (entries_.empty() || !(low <= high)) {
+      throw std::logic_error("RecordFields::Within: no field declared before it, or an empty range");
+    }
+    entries_.back().range.bounded = true;
+    entries_.back().range.low = low;
+    entries_.back().range.high = high;
+    return *this;
+  }
+  // The list or map declared last holds at most `entries` entries.
+  RecordFields& AtMost(std::size_t entries) {
+    if (entries_.empty()) throw std::logic_error("RecordFields::AtMost: no field declared before it");
+    entries_.back().range.maxEntries = entries;
+    return *this;
+  }
+  // Any field out of range resets the whole record to its defaults.
+  RecordFields& WholeOnRangeFault() {
+    wholeOnRangeFault_ = true;
     return *this;
   }
 
@@ -40,9 +76,47 @@ class RecordFields {
     j = nlohmann::ordered_json::object();
     for (const auto& e : entries_) e.write(record, j);
   }
-  void Read(const nlohmann::ordered_json& j, T& record) const {
+  // `outOfRange`, when given, receives the name of every field (or "map.key" entry) that was
+  // out of range and kept its default.
+  void Read(const nlohmann::ordered_json& j, T& record, std::vector<std::string>* outOfRange = nullptr) const {
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "a record must be a JSON object", &j);
-    for (const auto& e : entries_) e.read(j, record);
+    std::vector<std::string> faults;
+    for (const auto& e : entries_) {
+      auto it = j.find(e.name);
+      if (it == j.end()) continue;
+      if (!e.range.Declared()) {
+        e.read(*it, record);
+        continue;
+      }
+      if (it->is_object()) {
+        if (it->size() > e.range.maxEntries) {
+          faults.push_back(e.name);
+          continue;
+        }
+        if (!e.range.bounded) {
+          e.read(*it, record);
+          continue;
+        }
+        // A map: only the entries out of range are dropped.
+        nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+        for (auto entry = it->begin(); entry != it->end(); ++entry) {
+          if (e.range.Holds(entry.value())) {
+            kept[entry.key()] = entry.value();
+          } else {
+            faults.push_back(e.name + "." + entry.key());
+          }
+        }
+        e.read(kept, record);
+        continue;
+      }
+      if (!e.range.Fits(*it)) {
+        faults.push_back(e.name);
+        continue;
+      }
+      e.read(*it, record);
+    }
+    if (!faults.empty() && wholeOnRangeFault_) record = T{};
+    if (outOfRange != nullptr) outOfRange->insert(outOfRange->end(), faults.begin(), faults.end());
   }
 
   static const RecordFields& Of() {
@@ -55,16 +129,50 @@ class RecordFields {
   }
 
  private:
+  struct Range {
+    bool bounded = false;
+    double low = 0;
+    double high = 0;
+    std::size_t maxEntries = std::numeric_limits<std::size_t>::max();
+
+    bool Declared() const { return bounded || maxEntries != std::numeric_limits<std::size_t>::max(); }
+    // One value: a number within the bounds; a value of another kind is left to the
+    // conversion, which refuses what does not fit the field.
+    bool Holds(const nlohmann::ordered_json& v) const {
+      if (!bounded) return true;
+      if (v.is_null()) return false;
+      if (!v.is_number()) return true;
+      // long double holds every 64-bit integer exactly.
+      long double x = v.is_number_unsigned()  ? static_cast<long double>(v.get<std::uint64_t>())
+                      : v.is_number_integer() ? static_cast<long double>(v.get<std::int64_t>())
+                                              : static_cast<long double>(v.get<double>());
+      return x >= static_cast<long double>(low) && x <= static_cast<long double>(high);
+    }
+    bool Fits(const nlohmann::ordered_json& v) const {
+      if (v.is_array()) {
+        if (v.size() > maxEntries) return false;
+        for (const auto& item : v) {
+          if (!Holds(item)) return false;
+        }
+        return true;
+      }
+      return Holds(v);
+    }
+  };
   struct Entry {
     std::string name;
     std::function<void(const T&, nlohmann::ordered_json&)> write;
     std::function<void(const nlohmann::ordered_json&, T&)> read;
+    Range range;
   };
   std::vector<Entry> entries_;
+  bool wholeOnRangeFault_ = false;
 };
 
 template <class T>
-concept StoredRecord = requires(RecordFields<T>& f) { T::DeclareFields(f); };
+concept StoredRecord = requires(RecordFields<T>& f) {
+  T::DeclareFields(f);
+};
 
 }  // namespace Orvane
 

@@ -11,8 +11,10 @@ namespace Orvane {
 // Fits the game camera's field of view to screens taller than the 1080 x 1920 design, so
 // that the level keeps its width; objects with SFieldOfViewSyncScale grow with it.
 //
-// The engine's level camera does not carry a field of view, so the value this component
-// fits is its own `fieldOfView`, which whoever draws the level reads.
+// The engine's level camera is orthographic and carries no field of view: its view height
+// is fitted by the main scene with the same aspect factor (GameConst::SCREEN_PER), so this
+// component leaves the camera's size alone (writing it too would fit the view twice) and
+// keeps the fitted `fieldOfView` and `fixScale` for its followers.
 class SCameraAdjust : public engine::Behaviour {
  public:
   static void DeclareFields(engine::FieldTable& f) {

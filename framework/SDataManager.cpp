@@ -42,7 +42,9 @@ void SDataManager::LoadData(ISDataOption& option) {
     return;
   }
   std::string problem;
-  if (std::optional<std::string> bytes = Base64Decode(stored); !bytes) {
+  if (stored.size() > kMaxStoredChars) {
+    problem = std::to_string(stored.size()) + " characters long, more than any record";
+  } else if (std::optional<std::string> bytes = Base64Decode(stored); !bytes) {
     problem = "not valid Base64";
   } else if (!IsValidUtf8(*bytes)) {
     problem = "not valid UTF-8";
@@ -54,10 +56,18 @@ void SDataManager::LoadData(ISDataOption& option) {
       problem = "JSON " + std::string(json.type_name()) + " where a record object belongs";
     } else {
       try {
-        option.Fill(json);
+        std::vector<std::string> outOfRange;
+        option.Fill(json, &outOfRange);
+        if (outOfRange.empty()) return;
+        std::string fields;
+        for (const std::string& field : outOfRange) fields += (fields.empty() ? "" : ", ") + field;
+        const std::string corruptKey = KeepDamaged(option.name, stored);
+        engine::Log::Error("SDataManager: stored record \"" + option.name + "\" has fields out of range (" + fields +
+                           "); kept as \"" + corruptKey + "\", using their defaults");
+        option.isDirty = true;  // the repaired record replaces the damaged one
         return;
       } catch (const nlohmann::json::exception& e) {
-        problem = std::string("does not fit the record: ") + e.what();
+        problem = std::string("a text that does not fit the record: ") + e.what();
       }
     }
   }

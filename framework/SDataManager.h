@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -30,9 +31,11 @@ class ISDataOption {
   // Commits this record (and every other dirty one) now.
   void SaveNow();
 
-  // The record as JSON text, and back; Fill throws on text that does not fit the class.
+  // The record as JSON text, and back; Fill throws on text that does not fit the class and
+  // adds the fields that were out of their declared range (and kept their defaults) to
+  // `outOfRange` when it is given.
   virtual std::string ToJsonText() const = 0;
-  virtual void Fill(const nlohmann::ordered_json& json) = 0;
+  virtual void Fill(const nlohmann::ordered_json& json, std::vector<std::string>* outOfRange = nullptr) = 0;
   virtual void Reset() = 0;
 };
 
@@ -47,9 +50,9 @@ class SDataOption : public ISDataOption {
     RecordFields<T>::Of().Write(data, j);
     return j.dump();
   }
-  void Fill(const nlohmann::ordered_json& json) override {
+  void Fill(const nlohmann::ordered_json& json, std::vector<std::string>* outOfRange = nullptr) override {
     T fresh{};
-    RecordFields<T>::Of().Read(json, fresh);
+    RecordFields<T>::Of().Read(json, fresh, outOfRange);
     data = std::move(fresh);
   }
   void Reset() override { data = T{}; }
@@ -57,6 +60,12 @@ class SDataOption : public ISDataOption {
 
 // Typed persistent records in the preference store: Base64 of the record's UTF-8 JSON under
 // "__Option_" + the record's full name.
+//
+// A stored record that cannot be read (not Base64, not UTF-8, not a JSON object, a field of
+// the wrong type, longer than kMaxStoredChars) is kept aside under "<key>.corrupt-N" and the
+// record starts fresh. A readable record with fields outside their declared ranges is kept
+// aside the same way; those fields take their defaults, and the repaired record is written
+// at the end of the frame. Either way the log has one line naming the record.
 //
 // One transaction per frame: the store step at the end of a frame writes every record dirtied
 // in that frame and commits them together, so records that change together (a level's
@@ -113,6 +122,8 @@ class SDataManager {
   // Shows that progress cannot be saved; the game sets its toast at start-up.
   static inline SessionValue<std::function<void()>> ShowCannotSave{nullptr};
 
+  // Far above any record the game writes: a longer stored text is damage, not data.
+  static constexpr std::size_t kMaxStoredChars = 1 << 20;
   static constexpr int kToastAfterFailures = 3;
   static constexpr float kToastAfterSeconds = 5.f;
   // Failed commits since the last one that succeeded.

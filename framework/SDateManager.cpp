@@ -76,10 +76,32 @@ void SDateManager::LoadData() {
                        aside + "\", using the defaults");
     return;
   }
-  _data.time = parts[0];
-  _data.createTime = parts[1];
-  _data.playTime = parts[2];
-  _data.loginTime = parts[3];
+  // Times are Unix seconds, play time is seconds: none is negative, none lies beyond 2100.
+  // A part out of range takes its default; the text is kept aside as a damaged one is.
+  constexpr int64_t kLatest = 4102444800;
+  const GameTimeData defaults;
+  struct Part {
+    const char* name;
+    int64_t GameTimeData::*field;
+  };
+  static constexpr Part kParts[] = {{"time", &GameTimeData::time},
+                                    {"createTime", &GameTimeData::createTime},
+                                    {"playTime", &GameTimeData::playTime},
+                                    {"loginTime", &GameTimeData::loginTime}};
+  std::string outOfRange;
+  for (size_t i = 0; i < 4; ++i) {
+    if (parts[i] >= 0 && parts[i] <= kLatest) {
+      _data.*kParts[i].field = parts[i];
+    } else {
+      _data.*kParts[i].field = defaults.*kParts[i].field;
+      outOfRange += (outOfRange.empty() ? "" : ", ") + std::string(kParts[i].name);
+    }
+  }
+  if (!outOfRange.empty()) {
+    const std::string aside = SDataManager::KeepDamaged(kPrefKey, stored);
+    engine::Log::Error(std::string("SDateManager: stored clock record \"") + kPrefKey + "\" has fields out of range (" +
+                       outOfRange + "); kept as \"" + aside + "\", using their defaults");
+  }
 }
 
 void SDateManager::CheckInit() {

@@ -17,7 +17,9 @@
 // field are ignored, fields without a member keep their initial values, JSON numbers are
 // accepted for text fields and numeric texts for number fields, enums are integers. A value
 // of the wrong kind is logged with the source, the field path and what was found, and the
-// field keeps its value: authored data is never fatal.
+// field keeps its value: authored data is never fatal. A number field may carry its range,
+// SJsonField("chance", &Row::chance, 0, 100): a value outside it is logged the same way and
+// the field keeps its value.
 
 #include <charconv>
 #include <cmath>
@@ -35,10 +37,25 @@
 #include "engine/Log.h"
 #include "framework/CsText.h"
 
+namespace sjson_detail {
+template <class T>
+struct Element {
+  using type = void;
+};
+template <class T, class A>
+struct Element<std::vector<T, A>> {
+  using type = T;
+};
+}  // namespace sjson_detail
+
 template <class Owner, class Member>
 struct SJsonFieldDef {
   const char* name;
   Member Owner::*member;
+  // The range of a number field (of every number of a list field); unbounded unless given.
+  bool bounded = false;
+  double low = 0;
+  double high = 0;
 };
 
 template <class Owner, class Member>
@@ -46,12 +63,24 @@ constexpr SJsonFieldDef<Owner, Member> SJsonField(const char* name, Member Owner
   return {name, member};
 }
 
+// A number field whose value must lie in [low, high]; a value outside it (or not finite) is
+// logged and the field keeps its default. For a list of numbers, each number outside it
+// reads as 0.
+template <class Owner, class Member>
+constexpr SJsonFieldDef<Owner, Member> SJsonField(const char* name, Member Owner::*member, double low, double high) {
+  static_assert(std::is_arithmetic_v<Member> || std::is_arithmetic_v<typename sjson_detail::Element<Member>::type>,
+                "a range bounds a number field or a list of numbers");
+  return {name, member, true, low, high};
+}
+
 namespace sjson {
 
 using Json = nlohmann::ordered_json;
 
 template <class T>
-concept HasJsonFields = requires { T::JsonFields(); };
+concept HasJsonFields = requires {
+  T::JsonFields();
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -107,9 +136,8 @@ struct ReadContext {
 };
 
 inline void Mismatch(const ReadContext& ctx, const char* expected, const Json& found) {
-  engine::Log::Warning(std::string(ctx.source) + ": \"" + ctx.path + "\" is " + found.dump() +
-                       " (" + found.type_name() + "), expected " + expected +
-                       "; keeping the default");
+  engine::Log::Warning(std::string(ctx.source) + ": \"" + ctx.path + "\" is " + found.dump() + " (" +
+                       found.type_name() + "), expected " + expected + "; keeping the default");
 }
 
 template <class T>
@@ -138,12 +166,51 @@ void ReadInteger(const Json& j, T& out, const ReadContext& ctx) {
   }
   if (j.is_number_float()) asDouble = j.get<double>();
   if (j.is_string()) asDouble = ParseNumber(j.get_ref<const std::string&>());
-  if (asDouble && std::trunc(*asDouble) == *asDouble &&
-      *asDouble >= static_cast<double>(Lim::min()) && *asDouble <= static_cast<double>(Lim::max())) {
+  if (asDouble && std::trunc(*asDouble) == *asDouble && *asDouble >= static_cast<double>(Lim::min()) &&
+      *asDouble <= static_cast<double>(Lim::max())) {
     out = static_cast<T>(*asDouble);
     return;
   }
   Mismatch(ctx, "an integer", j);
+}
+
+template <class T>
+void Read(const Json& j, T& out, const ReadContext& ctx);
+
+inline void OutOfRange(const ReadContext& ctx, const Json& found, double low, double high) {
+  engine::Log::Warning(std::string(ctx.source) + ": \"" + ctx.path + "\" is " + found.dump() + ", outside " +
+                       Orvane::CsText(low) + " to " + Orvane::CsText(high) + "; keeping the default");
+}
+
+template <class T>
+bool InBounds(T value, double low, double high) {
+  const long double x = static_cast<long double>(value);
+  return x == x && x >= static_cast<long double>(low) && x <= static_cast<long double>(high);
+}
+
+// Reads a bounded field: a number, or a list of numbers, checked after the conversion.
+template <class T>
+void ReadBounded(const Json& j, T& out, double low, double high, const ReadContext& ctx) {
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    T value = out;
+    Read(j, value, ctx);
+    if (InBounds(value, low, high)) {
+      out = value;
+    } else {
+      OutOfRange(ctx, j, low, high);
+    }
+  } else if constexpr (IsVector<T>::value && std::is_arithmetic_v<typename T::value_type>) {
+    Read(j, out, ctx);
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (!InBounds(out[i], low, high)) {
+        OutOfRange(ReadContext{ctx.source, ctx.path + "[" + std::to_string(i) + "]"}, j.is_array() ? j[i] : j, low,
+                   high);
+        out[i] = typename T::value_type{};
+      }
+    }
+  } else {
+    Read(j, out, ctx);  // never bounded: SJsonField takes a range for numbers only
+  }
 }
 
 template <class T>
@@ -222,7 +289,12 @@ void Read(const Json& j, T& out, const ReadContext& ctx) {
               [&] {
                 if (const Json* member = FindMember(j, field.name)) {
                   std::string path = ctx.path.empty() ? std::string(field.name) : ctx.path + "." + field.name;
-                  Read(*member, out.*(field.member), ReadContext{ctx.source, std::move(path)});
+                  if (field.bounded) {
+                    ReadBounded(*member, out.*(field.member), field.low, field.high,
+                                ReadContext{ctx.source, std::move(path)});
+                  } else {
+                    Read(*member, out.*(field.member), ReadContext{ctx.source, std::move(path)});
+                  }
                 }
               }(),
               ...);

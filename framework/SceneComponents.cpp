@@ -38,6 +38,44 @@ void BreathingAnim::OnDestroy() {
   tween::Manager::Default().KillTarget(engine::Ref<engine::Transform>(transform()).key());
 }
 
+// [SECTION] PopIn
+
+void PopIn::Start() {
+  engine::Ref<engine::Transform> t(transform());
+  const engine::Vector3 end{toScale, toScale, toScale};
+  auto alive = [t] { return t.alive(); };
+  tween::Manager::Default()
+      .To<tween::Vec3>(
+          [t] {
+            engine::Vector3 s = t.alive() ? t->localScale() : engine::Vector3::one();
+            return tween::Vec3{s.x, s.y, s.z};
+          },
+          [t](tween::Vec3 v) {
+            if (engine::Transform* live = t.get()) live->SetLocalScale({v.x, v.y, v.z});
+          },
+          tween::Vec3{end.x, end.y, end.z}, time)
+      .SetEase(tween::Ease::OutBack)
+      .SetTarget(t.key(), alive);
+  if (!(shake > 0.f) || shakeCount <= 0) return;
+  // Out and back is two loops of the yoyo, so the object ends where it started.
+  const float x = t->localPosition().x;
+  tween::Manager::Default()
+      .To<float>([t, x] { return t.alive() ? t->localPosition().x : x; },
+                 [t](float v) {
+                   if (engine::Transform* live = t.get()) {
+                     engine::Vector3 p = live->localPosition();
+                     live->SetLocalPosition({v, p.y, p.z});
+                   }
+                 },
+                 x + shake, shakeTime)
+      .SetDelay(time)
+      .SetEase(tween::Ease::InOutQuad)
+      .SetLoops(shakeCount * 2, tween::LoopType::Yoyo)
+      .SetTarget(t.key(), alive);
+}
+
+void PopIn::OnDestroy() { tween::Manager::Default().KillTarget(engine::Ref<engine::Transform>(transform()).key()); }
+
 // [SECTION] FadeAnim
 
 void FadeAnim::Start() {

@@ -34,6 +34,30 @@ class BreathingAnim : public engine::Behaviour {
   float scaleNum = 0.f;
 };
 
+// Pops the object in when it starts: its scale grows from the authored one to `toScale` in
+// `time` seconds with a small overshoot (so it shows small from its first frame on); with a
+// `shake` above 0 it then sways `shake` units sideways and back `shakeCount` times,
+// `shakeTime` seconds each way. The verdict marks use it.
+class PopIn : public engine::Behaviour {
+ public:
+  static void DeclareFields(engine::FieldTable& f) {
+    f.Value("time", &PopIn::time)
+        .Value("toScale", &PopIn::toScale)
+        .Value("shake", &PopIn::shake)
+        .Value("shakeCount", &PopIn::shakeCount)
+        .Value("shakeTime", &PopIn::shakeTime);
+  }
+  void Start() override;
+  void Update() override {}
+  void OnDestroy() override;
+
+  float time = 0.2f;
+  float toScale = 1.f;
+  float shake = 0.f;
+  int shakeCount = 2;
+  float shakeTime = 0.05f;
+};
+
 // Fades the object's sprite to alpha `fadeNum` and back, one second each way, for ever.
 class FadeAnim : public engine::Behaviour {
  public:

@@ -120,8 +120,10 @@ std::string Util::ToThousandAtomString(int64_t atomValue, int keepCount) {
   std::string text = GroupedDigits(whole);
   const int64_t rest = atomValue - whole * 10000;
   if (rest != 0) {
+    // The fraction is written with the culture's own decimal separator; looking for '.'
+    // would drop it wherever the separator is ','.
     std::string frac = NumberToString(static_cast<double>(rest) * 0.0001, keepCount, true);
-    size_t dot = frac.find('.');
+    size_t dot = frac.find(CurrentCulture().decimal);
     if (dot != std::string::npos) text += frac.substr(dot);
   }
   return text;

@@ -70,6 +70,9 @@ void Dialog_Tip::ShowTip() {
     ui::Loader* loader = loaderTip.get();
     if (loader == nullptr) return;
     loader->SetURL(text);
+    // The picture is made after the dialog's texts were bound: its own texts join the
+    // language table here, or they would show their keys.
+    Orvane::LanguageMgr::AddObserver(loader->component());
     // The pictures of levels 15 and 99 show the player's main chosen game, once there is one.
     if ((id == 15 || id == 99) && FirstSelectGame() != static_cast<RedeemGameType>(0)) {
       const std::string game = RedeemGameTypeName(FirstSelectGame());

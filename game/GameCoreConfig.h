@@ -21,29 +21,32 @@ class GameCoreConfig : public ISGameCoreVersion {
     double per = 0;
     double value = 0;
     static auto JsonFields() {
-      return std::make_tuple(SJsonField("per", &DiamondRatio::per), SJsonField("value", &DiamondRatio::value));
+      return std::make_tuple(SJsonField("per", &DiamondRatio::per, 0, 1e6),
+                             SJsonField("value", &DiamondRatio::value, 0, 100));
     }
   };
   struct GoldRatio {
     double per = 0;
     double value = 0;
     static auto JsonFields() {
-      return std::make_tuple(SJsonField("per", &GoldRatio::per), SJsonField("value", &GoldRatio::value));
+      return std::make_tuple(SJsonField("per", &GoldRatio::per, 0, 1e6),
+                             SJsonField("value", &GoldRatio::value, 0, 100));
     }
   };
   struct DiamondMulWeight {
     int per = 0;
     std::vector<int> weights;  // one weight per entry of multipleList
     static auto JsonFields() {
-      return std::make_tuple(SJsonField("per", &DiamondMulWeight::per),
-                             SJsonField("weights", &DiamondMulWeight::weights));
+      return std::make_tuple(SJsonField("per", &DiamondMulWeight::per, 0, 1e6),
+                             SJsonField("weights", &DiamondMulWeight::weights, 0, 1e6));
     }
   };
   struct GoldMulWeight {
     int per = 0;
     std::vector<int> weights;
     static auto JsonFields() {
-      return std::make_tuple(SJsonField("per", &GoldMulWeight::per), SJsonField("weights", &GoldMulWeight::weights));
+      return std::make_tuple(SJsonField("per", &GoldMulWeight::per, 0, 1e6),
+                             SJsonField("weights", &GoldMulWeight::weights, 0, 1e6));
     }
   };
   struct BadgeInfo {
@@ -52,8 +55,9 @@ class GameCoreConfig : public ISGameCoreVersion {
     int type = 0;
     int target = 0;
     static auto JsonFields() {
-      return std::make_tuple(SJsonField("index", &BadgeInfo::index), SJsonField("unlockDay", &BadgeInfo::unlockDay),
-                             SJsonField("type", &BadgeInfo::type), SJsonField("target", &BadgeInfo::target));
+      return std::make_tuple(
+          SJsonField("index", &BadgeInfo::index, 0, 1e4), SJsonField("unlockDay", &BadgeInfo::unlockDay, 0, 1e4),
+          SJsonField("type", &BadgeInfo::type, 0, 1e3), SJsonField("target", &BadgeInfo::target, 0, 1e9));
     }
   };
   struct NewbieTaskInfo {
@@ -63,11 +67,11 @@ class GameCoreConfig : public ISGameCoreVersion {
     int targetValue = 0;
     int progressValue = 0;
     static auto JsonFields() {
-      return std::make_tuple(SJsonField("index", &NewbieTaskInfo::index),
-                             SJsonField("unlockDay", &NewbieTaskInfo::unlockDay),
-                             SJsonField("type", &NewbieTaskInfo::type),
-                             SJsonField("targetValue", &NewbieTaskInfo::targetValue),
-                             SJsonField("progressValue", &NewbieTaskInfo::progressValue));
+      return std::make_tuple(SJsonField("index", &NewbieTaskInfo::index, 0, 1e4),
+                             SJsonField("unlockDay", &NewbieTaskInfo::unlockDay, 0, 1e4),
+                             SJsonField("type", &NewbieTaskInfo::type, 0, 1e3),
+                             SJsonField("targetValue", &NewbieTaskInfo::targetValue, 0, 1e9),
+                             SJsonField("progressValue", &NewbieTaskInfo::progressValue, 0, 1e9));
     }
   };
 
@@ -122,27 +126,39 @@ class GameCoreConfig : public ISGameCoreVersion {
   // Nothing when the copy is usable. Version selection refuses a copy with a fault.
   std::optional<std::string> ShapeFault() const;
 
+  // Prizes and prices in whole units: a prize times the largest multiple stays far below
+  // what a kept level reward may hold.
+  static constexpr double kMaxPrize = 1e8;
+
+  // The range of every number; a value outside it is logged and keeps the initial value.
   static auto JsonFields() {
     using C = GameCoreConfig;
     return std::make_tuple(
-        SJsonField("version", &C::version), SJsonField("subVersion", &C::subVersion),
-        SJsonField("minSubVersion", &C::minSubVersion), SJsonField("diamondTarget", &C::diamondTarget),
-        SJsonField("goldTarget", &C::goldTarget), SJsonField("normalDiamondPrize", &C::normalDiamondPrize),
-        SJsonField("normalGoldPrize", &C::normalGoldPrize),
-        SJsonField("normalExtraGoldPrize", &C::normalExtraGoldPrize),
-        SJsonField("diamondRandomRatio", &C::diamondRandomRatio), SJsonField("chestGetLevel", &C::chestGetLevel),
-        SJsonField("diamondLimit", &C::diamondLimit), SJsonField("blindTarget", &C::blindTarget),
-        SJsonField("blindGetCnt", &C::blindGetCnt), SJsonField("keyGetLevel", &C::keyGetLevel),
-        SJsonField("chestDiamondPrize", &C::chestDiamondPrize), SJsonField("chestGoldPrize", &C::chestGoldPrize),
-        SJsonField("chestExtraGoldPrize", &C::chestExtraGoldPrize), SJsonField("diamondRatios", &C::diamondRatios),
-        SJsonField("goldRatios", &C::goldRatios), SJsonField("multipleList", &C::multipleList),
-        SJsonField("diamondMulWeights", &C::diamondMulWeights), SJsonField("goldMulWeights", &C::goldMulWeights),
-        SJsonField("badgeList", &C::badgeList), SJsonField("badgePrice", &C::badgePrice),
-        SJsonField("luckyboxPrice", &C::luckyboxPrice), SJsonField("luckyboxGetLevel", &C::luckyboxGetLevel),
-        SJsonField("luckyboxTaskCnt", &C::luckyboxTaskCnt), SJsonField("lotteryDailyLimit", &C::lotteryDailyLimit),
-        SJsonField("lotteryKeyChance", &C::lotteryKeyChance),
-        SJsonField("lotteryKeyAddChance", &C::lotteryKeyAddChance), SJsonField("lotteryPrice", &C::lotteryPrice),
-        SJsonField("newbieTaskPrice", &C::newbieTaskPrice), SJsonField("newbieTasks", &C::newbieTasks),
+        SJsonField("version", &C::version, 0, 1e6), SJsonField("subVersion", &C::subVersion, 0, 1e6),
+        SJsonField("minSubVersion", &C::minSubVersion, 0, 1e6), SJsonField("diamondTarget", &C::diamondTarget, 0, 1e12),
+        SJsonField("goldTarget", &C::goldTarget, 0, 1e12),
+        SJsonField("normalDiamondPrize", &C::normalDiamondPrize, 0, kMaxPrize),
+        SJsonField("normalGoldPrize", &C::normalGoldPrize, 0, kMaxPrize),
+        SJsonField("normalExtraGoldPrize", &C::normalExtraGoldPrize, 0, kMaxPrize),
+        SJsonField("diamondRandomRatio", &C::diamondRandomRatio, 0, 10),
+        SJsonField("chestGetLevel", &C::chestGetLevel, 0, 1e6), SJsonField("diamondLimit", &C::diamondLimit, 0, 1e6),
+        SJsonField("blindTarget", &C::blindTarget, 0, 1e7), SJsonField("blindGetCnt", &C::blindGetCnt, 0, 100),
+        SJsonField("keyGetLevel", &C::keyGetLevel, 0, 1e6),
+        SJsonField("chestDiamondPrize", &C::chestDiamondPrize, 0, kMaxPrize),
+        SJsonField("chestGoldPrize", &C::chestGoldPrize, 0, kMaxPrize),
+        SJsonField("chestExtraGoldPrize", &C::chestExtraGoldPrize, 0, kMaxPrize),
+        SJsonField("diamondRatios", &C::diamondRatios), SJsonField("goldRatios", &C::goldRatios),
+        SJsonField("multipleList", &C::multipleList), SJsonField("diamondMulWeights", &C::diamondMulWeights),
+        SJsonField("goldMulWeights", &C::goldMulWeights), SJsonField("badgeList", &C::badgeList),
+        SJsonField("badgePrice", &C::badgePrice, 0, kMaxPrize),
+        SJsonField("luckyboxPrice", &C::luckyboxPrice, 0, kMaxPrize),
+        SJsonField("luckyboxGetLevel", &C::luckyboxGetLevel, 0, 1e6),
+        SJsonField("luckyboxTaskCnt", &C::luckyboxTaskCnt, 0, 1e6),
+        SJsonField("lotteryDailyLimit", &C::lotteryDailyLimit, 0, 1e3),
+        SJsonField("lotteryKeyChance", &C::lotteryKeyChance, 0, 100),
+        SJsonField("lotteryKeyAddChance", &C::lotteryKeyAddChance, 0, 100),
+        SJsonField("lotteryPrice", &C::lotteryPrice, 0, kMaxPrize),
+        SJsonField("newbieTaskPrice", &C::newbieTaskPrice, 0, kMaxPrize), SJsonField("newbieTasks", &C::newbieTasks),
         SJsonField("awardConfig", &C::awardConfig));
   }
 };

@@ -22,17 +22,30 @@ struct GameData {
   int dailyPassLevelCnt = 0;
   int totalPassLevelCnt = 0;
 
+  // Counts are never negative; the cap leaves room below the int range for any addition.
+  static constexpr double kMaxCount = 1e9;
+
   static void DeclareFields(Orvane::RecordFields<GameData>& f) {
     f.Field("tipCnt", &GameData::tipCnt)
+        .Within(0, kMaxCount)
         .Field("watchVideoCnt", &GameData::watchVideoCnt)
+        .Within(0, kMaxCount)
         .Field("onlineTime", &GameData::onlineTime)
+        .Within(0, kMaxCount)
         .Field("useTipCnt", &GameData::useTipCnt)
+        .Within(0, kMaxCount)
         .Field("chestCnt", &GameData::chestCnt)
+        .Within(0, kMaxCount)
         .Field("blindTime", &GameData::blindTime)
+        .Within(0, kMaxCount)
         .Field("freeSkinCnt", &GameData::freeSkinCnt)
+        .Within(0, kMaxCount)
         .Field("blindBoxPassLevelCnt", &GameData::blindBoxPassLevelCnt)
+        .Within(0, kMaxCount)
         .Field("dailyPassLevelCnt", &GameData::dailyPassLevelCnt)
-        .Field("totalPassLevelCnt", &GameData::totalPassLevelCnt);
+        .Within(0, kMaxCount)
+        .Field("totalPassLevelCnt", &GameData::totalPassLevelCnt)
+        .Within(0, kMaxCount);
   }
 };
 

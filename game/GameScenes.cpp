@@ -3,12 +3,15 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/LegacyUi.h"
+#include "engine/LevelTemplate.h"
 #include "engine/Scene.h"
+#include "framework/SCameraAdjust.h"
 #include "framework/SceneComponents.h"
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
 #include "game/MenuScenes.h"
 #include "levels/GameControllers.h"
+#include "levels/LevelClasses.h"
 
 namespace {
 
@@ -20,11 +23,21 @@ engine::GameObject* MakeEffect(engine::GameObject* holder, const char* name) {
   return e;
 }
 
+// An authored effect template (drawn on the in-level overlay, in its design units). When it
+// does not load, the loader has named the fault and an empty marker stands in, so a verdict
+// still works.
+engine::GameObject* LoadEffect(engine::GameObject* holder, const char* path, const char* name) {
+  if (engine::GameObject* e = engine::LevelTemplates::Instantiate(path, holder)) return e;
+  return MakeEffect(holder, name);
+}
+
 void BuildMainScene(engine::Scene&) {
   engine::GameObject* cam = engine::GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
   cam->transform().SetPosition(engine::Vector3(0.f, 0.f, -10.f));
   cam->AddComponent<engine::Camera>();
+  // On a screen taller than the design the level keeps its width.
+  cam->AddComponent<Orvane::SCameraAdjust>();
   // The in-level overlay's canvas renders through this one (it never draws the level).
   engine::GameObject::Create("UICamera")->AddComponent<engine::Camera>();
   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -35,8 +48,10 @@ void BuildMainScene(engine::Scene&) {
   engine::GameObject* controllers = engine::GameObject::Create("GameControllers");
   auto* gc = controllers->AddComponent<GameControllers>();
   gc->_effectTouch = MakeEffect(effects, "EffectTouch");
-  gc->_effectRight = MakeEffect(effects, "EffectRight");
-  gc->_effectWrong = MakeEffect(effects, "EffectWrong");
+  // The verdict marks are templates whose classes the level registry knows.
+  RegisterLevelClasses();
+  gc->_effectRight = LoadEffect(effects, GameControllers::kEffectRightPath, "EffectRight");
+  gc->_effectWrong = LoadEffect(effects, GameControllers::kEffectWrongPath, "EffectWrong");
 
   engine::GameObject::Create("MainScene")->AddComponent<MainScene>();
 }

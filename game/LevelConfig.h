@@ -11,7 +11,8 @@ struct LevelConfig {
     int index = 0;  // position in the play order, from 1
     int id = 0;     // level template id
     static auto JsonFields() {
-      return std::make_tuple(SJsonField("index", &LevelDataInfo::index), SJsonField("id", &LevelDataInfo::id));
+      return std::make_tuple(SJsonField("index", &LevelDataInfo::index, 0, 1e6),
+                             SJsonField("id", &LevelDataInfo::id, 0, 1e6));
     }
   };
 

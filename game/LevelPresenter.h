@@ -16,11 +16,19 @@ struct LevelPresenterData {
   int levelId = 0;
   bool wasShowTip = false;
 
+  // The last position of the play order (GameConst::MAX_LEVEL, which levels/ may not see).
+  static constexpr int kLastPosition = 89;
+
+  // levelNum counts levels started (0 before the first); levelIndex is a position in the
+  // play order (0 before the first level); levelId is looked up again at every load.
   static void DeclareFields(Orvane::RecordFields<LevelPresenterData>& f) {
     f.Field("isDone", &LevelPresenterData::isDone)
         .Field("levelNum", &LevelPresenterData::levelNum)
+        .Within(0, 1e7)
         .Field("levelIndex", &LevelPresenterData::levelIndex)
+        .Within(0, kLastPosition)
         .Field("levelId", &LevelPresenterData::levelId)
+        .Within(0, 1e6)
         .Field("wasShowTip", &LevelPresenterData::wasShowTip);
   }
 };

@@ -65,7 +65,15 @@ void LoadingScene::Start() {
 
   sdk::SdkTrack::Track512Commit("s_load");
 
-  enterGameCount = Prefs().GetInt(kEnterCountKey, 0) + 1;
+  // A stored count out of range (negative, or at the int's end, where one more overflows)
+  // starts again from 0.
+  int entered = Prefs().GetInt(kEnterCountKey, 0);
+  if (entered < 0 || entered >= 1000000000) {
+    engine::Log::Warning(std::string("LoadingScene: stored \"") + kEnterCountKey + "\" " + std::to_string(entered) +
+                         " is outside 0 to 1e9; counting from 0");
+    entered = 0;
+  }
+  enterGameCount = entered + 1;
   Prefs().SetInt(kEnterCountKey, enterGameCount);
   Prefs().Save();
   Orvane::Util::LogDebugValues(TAG, "进入次数", enterGameCount);
@@ -143,7 +151,11 @@ void LoadingScene::StartProgress(float seconds) {
     // Without a panel the countdown alone decides.
     return;
   }
-  bar->TweenValue(99, seconds).SetEase(tween::Ease::OutQuad).OnComplete([this] { hasFinishProgress = true; });
+  // A restart replaces the running animation; left alive, the first one would go on
+  // writing the bar beside the new one and pull it back once the new one ends.
+  if (barTween.IsActive()) barTween.Kill();
+  barTween =
+      bar->TweenValue(99, seconds).SetEase(tween::Ease::OutQuad).OnComplete([this] { hasFinishProgress = true; });
 }
 
 // [SECTION] Gate

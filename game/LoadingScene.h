@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "framework/STimer.h"
 #include "framework/Session.h"
+#include "tween/Tween.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
 #include "ui/Widgets.h"
@@ -34,6 +35,7 @@ class LoadingScene : public engine::Behaviour {
   Orvane::STimer timer;
   ui::Ref<ui::Component> view;
   ui::Ref<ui::ProgressBar> progress;
+  tween::Tween barTween;  // the bar's running animation, replaced on a restart
   ui::Ref<ui::Button> agreeBtn;
   bool hasSwitchScene = false;
   bool hasFinishProgress = false;

@@ -23,6 +23,7 @@
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "game/PendingLevelReward.h"
+#include "game/QueueDialog.h"
 #include "game/TopView.h"
 #include "levels/GameControllers.h"
 #include "levels/LevelClasses.h"
@@ -106,13 +107,20 @@ void MainScene::Update() {
     curTime = 0.f;
     gamePre().SetOnlineTime(gamePre().OnlineTime() + 1);
   }
-  // Test builds: the digit key 2 clears the wallet's gold and diamonds and the pass count.
-  if (Orvane::Util::IsTestMode && engine::Engine::Current().GetInput().GetKeyDown("2")) {
+  if (Orvane::Util::IsTestMode) TestKeys();
+}
+
+void MainScene::TestKeys() {
+  const engine::Input& in = engine::Engine::Current().GetInput();
+  // The digit key 2 clears the wallet's gold and diamonds and the pass count.
+  if (in.GetKeyDown("2")) {
     auto& wallet = Reward::RewardPresenter::Instance();
     wallet.Clear(RewardItemType::Diamond);
     wallet.Clear(RewardItemType::Gold);
     gamePre().SetTotalPassLevelCnt(0);
   }
+  // Space shows the queue dialog at a fixed place, to check its layout.
+  if (in.GetKeyDown("Space")) QueueDialog::OpenDialog(50);
 }
 
 void MainScene::OnDestroy() {

@@ -5,7 +5,7 @@
 // advance the level sequence, skip, count play seconds, start the level reward).
 //
 // Index
-//   [SECTION] Life cycle    Awake, Start, Update, OnDestroy
+//   [SECTION] Life cycle    Awake, Start, Update, TestKeys, OnDestroy
 //   [SECTION] Levels        LoadLevel, SkipLevel, LoadTargetLevel
 //   [SECTION] Reward        MakeLevelReward, SendLevelReward, AfterLevelReward, QueueKeptReward
 
@@ -90,5 +90,7 @@ class MainScene : public engine::Behaviour {
  private:
   void InstantiateLevel(int id);
   void RebuildOverlay();
+  // Keys that only test builds read (the gate is Util::IsTestMode).
+  static void TestKeys();
   static void TrackLevel(const char* event);
 };

@@ -8,7 +8,7 @@
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
-#include "framework/SAudioManager.h"
+#include "framework/SoundManager.h"
 #include "game/KeySave.h"
 
 // [SECTION] Level button
@@ -26,6 +26,7 @@ void btLevel::Setup(int index, int levelsWon) {
 }
 
 void btLevel::OnClick() {
+  SoundManager::Click();
   if (!isUnlock) return;
   engine::Engine& eng = engine::Engine::Current();
   eng.Prefs().SetInt(KeySave::levelPlay, numberLevel);
@@ -96,19 +97,19 @@ void MenuControl::Start() {
   Hook(btnShowSettings, show(settingsPanel, true));
   Hook(btnCloseSettings, show(settingsPanel, false));
   Hook(btnMusicOn, [this, moveMarker] {
-    if (SAudioManager* a = SAudioManager::instance()) a->SetMusicOpen(true);
+    if (SoundManager* s = SoundManager::Instance) s->ChangeIsMusic(true);
     moveMarker(musicMarker, btnMusicOn);
   });
   Hook(btnMusicOff, [this, moveMarker] {
-    if (SAudioManager* a = SAudioManager::instance()) a->SetMusicOpen(false);
+    if (SoundManager* s = SoundManager::Instance) s->ChangeIsMusic(false);
     moveMarker(musicMarker, btnMusicOff);
   });
   Hook(btnSoundOn, [this, moveMarker] {
-    if (SAudioManager* a = SAudioManager::instance()) a->SetSoundOpen(true);
+    if (SoundManager* s = SoundManager::Instance) s->ChangeIsSound(true);
     moveMarker(soundMarker, btnSoundOn);
   });
   Hook(btnSoundOff, [this, moveMarker] {
-    if (SAudioManager* a = SAudioManager::instance()) a->SetSoundOpen(false);
+    if (SoundManager* s = SoundManager::Instance) s->ChangeIsSound(false);
     moveMarker(soundMarker, btnSoundOff);
   });
   Hook(btnLanguage1, [this] { SetLanguage(0); });
@@ -117,7 +118,15 @@ void MenuControl::Start() {
 }
 
 void MenuControl::Hook(const engine::Ref<engine::Button>& button, std::function<void()> action) {
-  if (engine::Button* b = button.get()) b->onClick.AddListener(std::move(action), this);
+  // Every button of the menu clicks, before what it does (so switching sound off is heard).
+  engine::Button* b = button.get();
+  if (b == nullptr) return;
+  b->onClick.AddListener(
+      [action = std::move(action)] {
+        SoundManager::Click();
+        action();
+      },
+      this);
 }
 
 void MenuControl::SetLanguage(int id) {

@@ -14,6 +14,7 @@
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 #include "framework/Session.h"
+#include "game/KeySave.h"
 
 // One level button of the grid.
 class btLevel : public engine::Behaviour {
@@ -39,8 +40,8 @@ class btLevel : public engine::Behaviour {
 
 class MenuControl : public engine::Behaviour {
  public:
-  static constexpr const char* kSceneName = "Menu";
-  static constexpr const char* kPlaySceneName = "GamePlay";
+  static constexpr const char* kSceneName = KeySave::MenuScene;
+  static constexpr const char* kPlaySceneName = KeySave::PlayScene;
   static inline Orvane::SessionPointer<MenuControl> Instance;
 
   struct Texts {

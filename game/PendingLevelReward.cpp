@@ -8,11 +8,6 @@
 
 namespace {
 
-// Far above any reward the configuration can produce, and far below the wallet's atom range,
-// so a damaged amount can neither pay a fortune nor overflow the balance.
-constexpr double kMaxAmount = 1e9;
-constexpr double kMaxMultiple = 1e3;
-
 Orvane::SDataOption<PendingLevelReward>& Option() { return Orvane::SDataManager::GetOption<PendingLevelReward>(); }
 
 bool InRange(double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; }
@@ -57,15 +52,11 @@ void PendingLevelReward::Clear() {
 }
 
 std::string PendingLevelReward::Problem() const {
+  // Each field is within its declared range (the store checked it on reading); what is left
+  // are the limits across fields.
   if (levelNum < 1) return "level " + std::to_string(levelNum) + " is below 1";
-  if (!InRange(goldReward, 0, kMaxAmount) || !InRange(goldMul, 0, kMaxMultiple) ||
-      !InRange(goldReward * goldMul, 0, kMaxAmount)) {
-    return "its gold is not a payable amount";
-  }
-  if (!InRange(diamondReward, 0, kMaxAmount) || !InRange(diamondMul, 0, kMaxMultiple) ||
-      !InRange(diamondReward * diamondMul, 0, kMaxAmount)) {
-    return "its diamonds are not a payable amount";
-  }
+  if (!InRange(goldReward * goldMul, 0, kMaxAmount)) return "its gold is not a payable amount";
+  if (!InRange(diamondReward * diamondMul, 0, kMaxAmount)) return "its diamonds are not a payable amount";
   if (goldReward * goldMul <= 0 && diamondReward * diamondMul <= 0 && !hasKey && !hasSkin) return "it holds no reward";
   return {};
 }

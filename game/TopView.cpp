@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/RewardPresenter.h"
 #include "engine/Log.h"
 #include "framework/LanguageMgr.h"
 #include "framework/SPlayer.h"
@@ -44,6 +45,12 @@ void TopView::Init() {
   btn_Tip = FindButton(*this, "btn_Tip");
   btn_Setting = FindButton(*this, "btn_Setting");
   btn_Skip = FindButton(*this, "btn_Skip");
+  btn_Gold = FindButton(*this, "btn_Gold");
+  btn_Diamond = FindButton(*this, "btn_Diamond");
+  ico_Gold = GetChildByPath("btn_Gold.n4");
+  ico_Diamond = GetChildByPath("btn_Diamond.n4");
+  text_Gold = dynamic_cast<ui::TextField*>(GetChildByPath("btn_Gold.n5"));
+  text_Diamond = dynamic_cast<ui::TextField*>(GetChildByPath("btn_Diamond.n5"));
 
   GamePresenter& game = GamePresenter::Instance();
   AdSdkPresenter& ads = AdSdkPresenter::Instance();
@@ -89,7 +96,24 @@ void TopView::Init() {
     UpdateOpenMoney();
     UpdateVersion();
   });
+  auto& wallet = Reward::RewardPresenter::Instance();
+  for (RewardItemType type : {RewardItemType::Gold, RewardItemType::Diamond}) {
+    wallet.listener.OnCountChange(this, type, [this, type] { SyncBalance(type); });
+    SyncBalance(type);
+  }
   UpdateLevel();
+}
+
+void TopView::SyncBalance(RewardItemType type) {
+  UpdateCurrentText(type, Reward::RewardPresenter::Instance().GetAtomCount(type));
+}
+
+void TopView::UpdateCurrentText(RewardItemType type, std::int64_t atoms) {
+  ui::TextField* label = nullptr;
+  if (type == RewardItemType::Gold) label = text_Gold.get();
+  if (type == RewardItemType::Diamond) label = text_Diamond.get();
+  if (label == nullptr) return;
+  label->SetText(Reward::RewardPresenter::Instance().AtomToString(type, atoms, true, true, -1));
 }
 
 void TopView::UpdateLevel() {
@@ -180,6 +204,7 @@ void TopView::RemoveListeners() {
   LevelPresenter::Instance().listener.RemoveGone(this);
   GamePresenter::Instance().listener.RemoveGone(this);
   CoreDataPresenter::Instance().listener.RemoveGone(this);
+  Reward::RewardPresenter::Instance().listener.RemoveGone(this);
   AdSdkPresenter::Instance().listener().RemoveGone(&jiVideo());
   if (ui::TextField* q = text_Question.get()) Orvane::LanguageMgr::Instance().listener.RemoveGone(q);
   SPlayer::timer().RemoveTimer(kTipAnimTimer);

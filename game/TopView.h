@@ -1,10 +1,14 @@
 #pragma once
 
-// The main scene's top bar: level number and question text, the hint, settings and skip
-// buttons, and the nudge toward the hint button when a level takes long. Its subscriptions
+// The main scene's top bar: level number and question text, the gold and diamond balances,
+// the hint, settings and skip buttons, and the nudge toward the hint button when a level
+// takes long. Its subscriptions
 // are keyed by the bar (the language one by the question text, the video one by the skip
 // slot) and removed when the bar is disposed.
 
+#include <cstdint>
+
+#include "economy/RewardItemType.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
 #include "ui/Text.h"
@@ -37,6 +41,13 @@ class TopView : public ui::Component {
   ui::Ref<ui::Button> btn_Setting;
   ui::Ref<ui::Button> btn_Skip;
   ui::Ref<ui::Component> levelCom;
+  ui::Ref<ui::Button> btn_Gold;
+  ui::Ref<ui::Button> btn_Diamond;
+  // The balances' icons (where flying coins land) and their counters.
+  ui::Ref<ui::Object> ico_Gold;
+  ui::Ref<ui::Object> ico_Diamond;
+  ui::Ref<ui::TextField> text_Gold;
+  ui::Ref<ui::TextField> text_Diamond;
   float levelHoldTime = 0.f;
   float tipAnimTime = 0.f;
 
@@ -45,6 +56,10 @@ class TopView : public ui::Component {
   void UpdateBtnTip();
   void UpdateVersion();
   void CheckBtnTipAnim();
+  // The one writer of the balance counters: the counter of `type` (gold or diamonds; other
+  // kinds have none) shows `atoms` as the wallet formats it. Called with the wallet's
+  // balance on start and on every balance change.
+  void UpdateCurrentText(RewardItemType type, std::int64_t atoms);
   // Skips with a free skip when one is left, else offers the skip video.
   void OnSkipClick();
   // Removes the subscriptions this bar holds.
@@ -56,6 +71,7 @@ class TopView : public ui::Component {
  private:
   void UpdateSkipState();
   void UpdateOpenMoney();
+  void SyncBalance(RewardItemType type);
   // The named controller of a child component (or of the bar for an empty name); a missing
   // one is an asset fault that only leaves that state unshown.
   void SetPage(ui::Component* com, const char* controller, const char* page);

@@ -36,7 +36,7 @@ void QuestionDraggable(bool can) {
 Vector2 QuestionWorld(const engine::Text& q) {
   const Vector3 p = q.transform()->position();
   const engine::Canvas* canvas = q.canvas();
-  const float scale = canvas != nullptr && canvas->scaleFactor > 0.f ? canvas->scaleFactor : 1.f;
+  const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.f;
   return GameControllers::FingerWorldPoint(Vector2(p.x * scale, p.y * scale));
 }
 

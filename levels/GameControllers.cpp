@@ -7,13 +7,19 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/LegacyUi.h"
+#include "engine/LevelTemplate.h"
+#include "engine/Preferences.h"
+#include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "framework/SAudioManager.h"
 #include "framework/SDialogManager.h"
 #include "framework/SVibrationManager.h"
+#include "framework/SoundManager.h"
 #include "game/GamePresenter.h"
+#include "game/KeySave.h"
 #include "game/LevelPresenter.h"
 #include "levels/LevelConst.h"
+#include "levels/UiControllers.h"
 #include "sdk/Track.h"
 
 using engine::Vector2;
@@ -32,6 +38,14 @@ Vector2 PointerPosition() {
 
 void GameControllers::Awake() {
   if (Instance == nullptr) Instance = this;
+}
+
+void GameControllers::Start() {
+  // The older front end's play scene opens on the level the menu stored.
+  if (!IsOlderFrontEnd()) return;
+  _level = engine::Engine::Current().Prefs().GetInt(KeySave::levelPlay, 0);
+  GetKey();
+  InitLevel(_level);
 }
 
 void GameControllers::OnDestroy() {
@@ -179,9 +193,12 @@ float GameControllers::GetSpeedMouseDrag() {
 
 // [SECTION] Verdict
 
+// The copy goes under the in-level overlay (keeping its world scale) at the overlay's
+// origin; the template places its mark in the overlay's design units from there. Without an
+// overlay it stays at the scene's root.
 void GameControllers::ShowVerdictEffect(const engine::Ref<engine::GameObject>& effect) {
   if (effect.get() == nullptr) return;
-  engine::GameObject* parent = effectParent.get();
+  engine::GameObject* parent = UiControllers::Instance != nullptr ? UiControllers::Instance->gameObject() : nullptr;
   engine::GameObject* copy = engine::Instantiate(*effect);
   if (parent != nullptr) copy->SetParent(parent, true);
   copy->transform().SetLocalPosition(Vector3::zero());
@@ -206,6 +223,13 @@ void GameControllers::EffectCheck(bool check, Vector2 Pos, bool toWorld, float h
 }
 
 void GameControllers::ProcessCompleteLv() {
+  // The older front end counts its own wins (KeySave) and never touches the main game's
+  // progress, counters or tracking: its level shows the complete panel.
+  if (IsOlderFrontEnd()) {
+    if (SoundManager* sound = SoundManager::Instance) sound->PlayWin();
+    if (UiControllers* ui = UiControllers::Instance) ui->UI_OnCompleteLv();
+    return;
+  }
   LevelPresenter& level = LevelPresenter::Instance();
   GamePresenter& game = GamePresenter::Instance();
   level.SetIsDone(true);
@@ -227,4 +251,66 @@ void GameControllers::ResetGameState() {
   _checkComplete = false;
   _checkFalse = false;
   _checkDone = false;
+}
+
+// [SECTION] Older front end
+
+namespace {
+
+engine::Preferences& Prefs() { return engine::Engine::Current().Prefs(); }
+
+}  // namespace
+
+void GameControllers::Btn_OnPlay() {
+  SoundManager::Click();
+  engine::Preferences& prefs = Prefs();
+  prefs.SetInt(KeySave::levelPlay, _level + 1);
+  if (_level >= prefs.GetInt(KeySave::levelWin, 0)) prefs.SetInt(KeySave::levelWin, _level + 1);
+  prefs.Save();
+  const bool last = static_cast<size_t>(_level + 1) >= _ArrLevel.size();
+  engine::Engine::Current().Scenes().LoadScene(last ? KeySave::MenuScene : KeySave::PlayScene);
+}
+
+void GameControllers::Btn_Reload() {
+  SoundManager::Click();
+  engine::Engine::Current().Scenes().LoadScene(KeySave::PlayScene);
+}
+
+void GameControllers::Btn_BackHome() {
+  SoundManager::Click();
+  engine::Engine::Current().Scenes().LoadScene(KeySave::MenuScene);
+}
+
+void GameControllers::Btn_OnPlay_Process() {
+  SoundManager::Click();
+  if (engine::GameObject* old = _objectLevel.get()) engine::DestroyImmediate(old);
+  _objectLevel = nullptr;
+  if (_checkComplete) _level += 1;
+  InitLevel(_level);
+}
+
+void GameControllers::InitLevel(int Lv) {
+  ResetGameState();
+  if (UiControllers* ui = UiControllers::Instance) ui->UI_OnGamePlay();
+  if (Lv < 0 || static_cast<size_t>(Lv) >= _ArrLevel.size()) return;
+  _objectLevel = engine::LevelTemplates::Instantiate(_ArrLevel[static_cast<size_t>(Lv)]);
+  if (engine::GameObject* obj = _objectLevel.get()) obj->transform().SetPosition(Vector3::zero());
+}
+
+void GameControllers::Btn_Tips() {
+  SoundManager::Click();
+  Invoke("Btn_Tips_Process", 0.2f);
+  engine::Preferences& prefs = Prefs();
+  prefs.SetInt(KeySave::KeyHelp, 99999);
+  prefs.Save();
+  GetKey();
+}
+
+void GameControllers::Btn_Tips_Process() {
+  if (UiControllers* ui = UiControllers::Instance) ui->UI_OnShowTips();
+}
+
+void GameControllers::GetKey() {
+  if (engine::Text* t = txtKey.get())
+    t->text = std::to_string(Prefs().GetInt(KeySave::KeyHelp, KeySave::KeyHelpDefault));
 }

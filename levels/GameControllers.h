@@ -9,11 +9,16 @@
 //   [SECTION] Touch      EffectTouch, TouchDown, TouchUp, ChooseObject, Raycast2DWithOrder
 //   [SECTION] Moving     DragObject, ScaleControl, Scale, GetSpeedMouseDrag
 //   [SECTION] Verdict    EffectCheck, ProcessCompleteLv, ResetGameState
+//   [SECTION] Older front end  Btn_*, InitLevel, GetKey (its play scene "GamePlay" only)
+
+#include <string>
+#include <vector>
 
 #include "engine/Collider2D.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/LegacyUi.h"
 #include "engine/Physics2D.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
@@ -25,6 +30,9 @@ class GameControllers : public engine::Behaviour {
   static constexpr float kTapTravel = 10.f;      // pixels a tap may travel
   static constexpr float kCompleteHold = 0.5f;   // added to every right verdict's hold
   static constexpr float kPinchFactor = -0.01f;  // scale per pixel of finger distance
+  // The authored right and wrong marks the main scene gives as _effectRight and _effectWrong.
+  static constexpr const char* kEffectRightPath = "KorvelLevel/EffectRight";
+  static constexpr const char* kEffectWrongPath = "KorvelLevel/EffectWrong";
 
   static void DeclareFields(engine::FieldTable& f) {
     f.Ref("_effectTouch", &GameControllers::_effectTouch)
@@ -32,7 +40,9 @@ class GameControllers : public engine::Behaviour {
         .Ref("_effectWrong", &GameControllers::_effectWrong);
   }
   static void DeclareMethods(engine::MethodTable& m) {
-    m.Add("ProcessCompleteLv", &GameControllers::ProcessCompleteLv).Add("ButtonAnim", &GameControllers::ButtonAnim);
+    m.Add("ProcessCompleteLv", &GameControllers::ProcessCompleteLv)
+        .Add("ButtonAnim", &GameControllers::ButtonAnim)
+        .Add("Btn_Tips_Process", &GameControllers::Btn_Tips_Process);
   }
 
   // The scene's controller, set by the first one to wake.
@@ -52,11 +62,16 @@ class GameControllers : public engine::Behaviour {
   engine::Vector3 delta;
   engine::Vector3 lastPos;
 
-  // Where verdict effects are shown; the level's in-level overlay once one exists, else the
-  // world origin.
-  engine::Ref<engine::GameObject> effectParent;
+  // The older front end's play scene: its level templates by index (resource paths), the
+  // level on screen (shown as index + 1), its instance and the hint-key count text. The main
+  // scene leaves _ArrLevel empty, and then none of this is used.
+  engine::Ref<engine::Text> txtKey;
+  std::vector<std::string> _ArrLevel;
+  int _level = 0;
+  engine::Ref<engine::GameObject> _objectLevel;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -82,6 +97,21 @@ class GameControllers : public engine::Behaviour {
   void ProcessCompleteLv();
   void ResetGameState();
   void ButtonAnim() {}
+
+  // [SECTION] Older front end. Every Btn_ operation also plays the front end's click.
+  bool IsOlderFrontEnd() const { return !_ArrLevel.empty(); }
+  // Stores the next level to play (and the levels won) and reloads the play scene; after
+  // the last level the menu opens instead.
+  void Btn_OnPlay();
+  void Btn_Reload();
+  void Btn_BackHome();
+  // The level on screen goes; the next one after a right verdict, else the same again.
+  void Btn_OnPlay_Process();
+  void InitLevel(int Lv);
+  void Btn_Tips();
+  void Btn_Tips_Process();
+  void GetKey();
+  void WatchVideosADS() {}
 
   // The level's verdict as code outside the level runtime reads it: Right from the first
   // right verdict until ResetGameState (the level is being completed), else Wrong while a

@@ -41,7 +41,7 @@ using levelkit::ScreenOf;
 // An overlay element at a screen point, in its canvas's units.
 void PlaceOnScreen(engine::Text& label, Vector2 screen) {
   const engine::Canvas* canvas = label.canvas();
-  const float scale = canvas != nullptr && canvas->scaleFactor > 0.f ? canvas->scaleFactor : 1.f;
+  const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.f;
   label.transform()->SetPosition(Vector3(screen.x / scale, screen.y / scale, 0.f));
 }
 

@@ -1,6 +1,7 @@
 #include "levels/LevelClasses.h"
 
 #include "engine/LevelTemplate.h"
+#include "framework/SceneComponents.h"
 #include "levels/AnswerButtons.h"
 #include "levels/AnswerManagers.h"
 #include "levels/ChoiceScripts.h"
@@ -43,6 +44,9 @@ void RegisterLevelClasses() {
   engine::ComponentRegistry::Register<UiControllers>("UiControllers");
   engine::ComponentRegistry::Register<QuestionManagers>("QuestionManagers");
   engine::ComponentRegistry::Register<QuestionCamera>("QuestionCamera");
+  // The small scene behaviours the verdict marks are authored with.
+  engine::ComponentRegistry::Register<AutoDestroy>("AutoDestroy");
+  engine::ComponentRegistry::Register<PopIn>("PopIn");
   RegisterPlacingScripts();
   RegisterDroppingScripts();
   RegisterGestureScripts();

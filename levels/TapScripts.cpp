@@ -498,7 +498,7 @@ void KorvelLevelScript_11::TapTwo() {
     GameObject* copy = engine::Instantiate(*label->gameObject(), ui->_panelGamePlay.get());
     _txt_2 = copy->GetComponent<engine::Text>();
     const engine::Canvas* canvas = label->canvas();
-    const float scale = canvas != nullptr && canvas->scaleFactor > 0.f ? canvas->scaleFactor : 1.f;
+    const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.f;
     const Vector2 at = LabelPointBeside(two);
     copy->transform().SetPosition(Vector3(at.x / scale, at.y / scale, 0.f));
     copy->SetActive(true);

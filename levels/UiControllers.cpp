@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
+#include "game/FileControl.h"
 #include "game/LevelPresenter.h"
 #include "levels/GameControllers.h"
 
@@ -19,6 +20,13 @@ std::string LevelText(const char* prefix) {
 
 void Show(engine::GameObject* go, bool on) {
   if (go != nullptr) go->SetActive(on);
+}
+
+// The older front end's play scene: its controller plays its own level list and its texts
+// come from the question file, by the level shown (index + 1).
+const GameControllers* OlderFrontEnd() {
+  const GameControllers* gc = GameControllers::Instance;
+  return gc != nullptr && gc->IsOlderFrontEnd() && FileControl::Instance != nullptr ? gc : nullptr;
 }
 
 }  // namespace
@@ -39,6 +47,16 @@ void UiControllers::Panels(bool play, bool tips, bool complete) {
 
 void UiControllers::UI_OnGamePlay() {
   Panels(true, false, false);
+  if (const GameControllers* older = OlderFrontEnd()) {
+    if (engine::Text* t = txt_Level.get()) {
+      t->text = "Lv:" + std::to_string(older->_level + 1);
+      t->gameObject()->SetActive(true);
+    }
+    if (engine::Text* t = txt_Question.get())
+      t->text = FileControl::Instance->GetQuestion(older->_level + 1).value_or("");
+    HideTextShowCountNum();
+    return;
+  }
   if (engine::Text* t = txt_Level.get()) t->text = "Lv:" + std::to_string(LevelPresenter::Instance().LevelNum());
   if (engine::Text* t = txt_Question.get()) t->text = LevelText("KorvelQuestion_");
   HideTextShowCountNum();
@@ -51,6 +69,10 @@ void UiControllers::RefreshTexts() {
 
 void UiControllers::UI_OnShowTips() {
   Panels(false, true, false);
+  if (const GameControllers* older = OlderFrontEnd()) {
+    if (engine::Text* t = txt_Tips.get()) t->text = FileControl::Instance->GetTips(older->_level + 1).value_or("");
+    return;
+  }
   if (engine::Text* t = txt_Tips.get()) t->text = LevelText("KorvelTip_");
 }
 
@@ -70,7 +92,7 @@ bool UiControllers::ShowCountLabel(int index, Vector2 screen) {
   engine::Text* label = _arrTextShowCountNum[static_cast<size_t>(index)].get();
   if (label == nullptr) return false;
   const engine::Canvas* canvas = label->canvas();
-  const float scale = canvas != nullptr && canvas->scaleFactor > 0.f ? canvas->scaleFactor : 1.f;
+  const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.f;
   label->transform()->SetPosition(Vector3(screen.x / scale, screen.y / scale, 0.f));
   label->gameObject()->SetActive(true);
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,13 +21,26 @@ struct AdData {
   std::map<std::string, int32_t> totalCounts;
   std::map<std::string, int32_t> dailyCounts;
 
+  // Counts are never negative; the cap leaves room below the int range for any addition.
+  // The maps hold one counter per slot and usage, far fewer than kMaxCounters.
+  static constexpr double kMaxCount = 1e9;
+  static constexpr std::size_t kMaxCounters = 1000;
+
   static void DeclareFields(Orvane::RecordFields<AdData>& f) {
     f.Field("totalRewardAdPlayCount", &AdData::totalRewardAdPlayCount)
+        .Within(0, kMaxCount)
         .Field("dailyRewardAdPlayCount", &AdData::dailyRewardAdPlayCount)
+        .Within(0, kMaxCount)
         .Field("totalFullAdPlayCount", &AdData::totalFullAdPlayCount)
+        .Within(0, kMaxCount)
         .Field("dailyFullAdPlayCount", &AdData::dailyFullAdPlayCount)
+        .Within(0, kMaxCount)
         .Field("totalCounts", &AdData::totalCounts)
-        .Field("dailyCounts", &AdData::dailyCounts);
+        .Within(0, kMaxCount)
+        .AtMost(kMaxCounters)
+        .Field("dailyCounts", &AdData::dailyCounts)
+        .Within(0, kMaxCount)
+        .AtMost(kMaxCounters);
   }
 };
 

@@ -93,6 +93,9 @@ void AudioSource::Record(AudioEvent::Kind kind, const AudioClipRef& c, float vol
   if (a.backend != nullptr) {
     a.backend->OnAudio(*this, e, c);
   } else {
+    if (a.heard.size() >= kHeardLimit) {
+      a.heard.erase(a.heard.begin(), a.heard.begin() + static_cast<std::ptrdiff_t>(kHeardLimit / 2));
+    }
     a.heard.push_back(std::move(e));
   }
 }

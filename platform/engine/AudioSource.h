@@ -84,7 +84,10 @@ class AudioSource : public Component {
   static void SetGlobalPause(bool paused);
   static bool GlobalPause();
 
-  // The null back end's record of what played.
+  // The null back end's record of what played, the latest kHeardLimit events at most: a
+  // session without a sound device (headless, offscreen) plays for hours, and the record
+  // must not grow with it. Past the limit the older half is dropped.
+  static constexpr size_t kHeardLimit = 256;
   static std::vector<AudioEvent>& Heard();
   // nullptr restores the null back end. The caller keeps the back end alive while set.
   static void SetBackend(AudioBackend* backend);

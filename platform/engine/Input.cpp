@@ -63,6 +63,9 @@ void Input::TouchCanceled(int id, Float2 p) { Queue(Kind::Touch, {p.x, p.y, 0.f}
 void Input::Wheel(Float2 d) { Queue(Kind::Wheel, {d.x, d.y, 0.f}); }
 void Input::KeyDown(std::string_view key) { Queue(Kind::KeyDown, {}, 0, TouchPhase::Began, {}, Lower(key)); }
 void Input::KeyUp(std::string_view key) { Queue(Kind::KeyUp, {}, 0, TouchPhase::Began, {}, Lower(key)); }
+void Input::TypeText(std::string_view utf8) {
+  if (!utf8.empty()) Queue(Kind::Text, {}, 0, TouchPhase::Began, {}, std::string(utf8));
+}
 void Input::SetAcceleration(Float3 g) { Queue(Kind::Accel, g); }
 void Input::SetOrientation(DeviceOrientation o) { Queue(Kind::Orientation, {}, 0, TouchPhase::Began, o); }
 
@@ -73,6 +76,7 @@ void Input::BeginFrame() {
   wheel_ = {};
   keysDown_.clear();
   keysUp_.clear();
+  typed_.clear();
   std::erase_if(touches_, [](const Touch& t) { return Ended(t.phase); });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
@@ -114,6 +118,9 @@ void Input::BeginFrame() {
         break;
       case Kind::KeyUp:
         if (keysHeld_.erase(e.key) > 0) keysUp_.insert(e.key);
+        break;
+      case Kind::Text:
+        typed_ += e.key;
         break;
       case Kind::Accel:
         acceleration_ = e.value;

@@ -64,6 +64,8 @@ class Input {
   void Wheel(Float2 delta);
   void KeyDown(std::string_view key);
   void KeyUp(std::string_view key);
+  // Text the keyboard typed (UTF-8), as the window's text events give it.
+  void TypeText(std::string_view utf8);
   void SetAcceleration(Float3 g);
   void SetOrientation(DeviceOrientation orientation);
 
@@ -87,6 +89,8 @@ class Input {
   bool GetKeyDown(std::string_view key) const;
   bool GetKey(std::string_view key) const;
   bool GetKeyUp(std::string_view key) const;
+  // The text typed since the previous frame, in order ("" when none).
+  const std::string& InputString() const { return typed_; }
 
   Float3 Acceleration() const { return acceleration_; }
   DeviceOrientation Orientation() const { return orientation_; }
@@ -95,7 +99,7 @@ class Input {
   size_t PendingEvents() const { return queue_.size(); }
 
  private:
-  enum class Kind { PointerDown, PointerMove, PointerUp, Touch, Wheel, KeyDown, KeyUp, Accel, Orientation };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Touch, Wheel, KeyDown, KeyUp, Text, Accel, Orientation };
   struct Event {
     Kind kind;
     Float3 value;  // position (x, y), wheel delta, or acceleration
@@ -122,6 +126,7 @@ class Input {
   Float2 wheel_;
   std::vector<Touch> touches_;
   std::set<std::string, std::less<>> keysHeld_, keysDown_, keysUp_;
+  std::string typed_;
   Float3 acceleration_;
   DeviceOrientation orientation_ = DeviceOrientation::Unknown;
 };

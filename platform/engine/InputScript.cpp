@@ -52,6 +52,9 @@ constexpr Verb kVerbs[] = {
     {"keyup", InputScriptEvent::Op::KeyUp, "<name>"},
     {"accel", InputScriptEvent::Op::Accel, "<x> <y> <z>"},
     {"orientation", InputScriptEvent::Op::Orientation, "<name>"},
+    {"shake", InputScriptEvent::Op::Shake, ""},
+    {"turn", InputScriptEvent::Op::Turn, "<orientation>"},
+    {"tilt", InputScriptEvent::Op::Tilt, "<right degrees> <up degrees>"},
 };
 
 // Fills `e` from the words after the time; returns an error message, empty when fine.
@@ -62,7 +65,8 @@ std::string ParseAction(const std::vector<std::string_view>& w, InputScriptEvent
   }
   if (verb == nullptr) return "unknown action \"" + std::string(w[1]) + "\"";
   e.op = verb->op;
-  const std::string usage = std::string("expected \"<time> ") + verb->name + " " + verb->usage + "\"";
+  const std::string usage =
+      std::string("expected \"<time> ") + verb->name + (*verb->usage != '\0' ? " " : "") + verb->usage + "\"";
   const size_t args = w.size() - 2;
   auto floats = [&](size_t from, size_t n) {
     float* out[] = {&e.x, &e.y, &e.z};
@@ -82,6 +86,13 @@ std::string ParseAction(const std::vector<std::string_view>& w, InputScriptEvent
     case Op::Accel:
       if (args != 3 || !floats(2, 3)) return usage;
       return {};
+    case Op::Tilt:
+      if (args != 2 || !floats(2, 2)) return usage;
+      if (std::fabs(e.x) > 90.f || std::fabs(e.y) > 90.f) return "a tilt is at most 90 degrees each way";
+      return {};
+    case Op::Shake:
+      if (args != 0) return usage;
+      return {};
     case Op::Key:
     case Op::KeyDown:
     case Op::KeyUp:
@@ -89,10 +100,13 @@ std::string ParseAction(const std::vector<std::string_view>& w, InputScriptEvent
       e.key = std::string(w[2]);
       return {};
     case Op::Orientation:
+    case Op::Turn:
       if (args != 1) return usage;
-      if (!ParseDeviceOrientation(w[2], e.orientation)) {
-        return "unknown orientation \"" + std::string(w[2]) +
-               "\" (Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown)";
+      if (!ParseDeviceOrientation(w[2], e.orientation) ||
+          (e.op == Op::Turn && e.orientation == DeviceOrientation::Unknown)) {
+        // A device cannot be turned to "unknown"; the orientation line can report it.
+        return "unknown orientation \"" + std::string(w[2]) + "\" (" + (e.op == Op::Turn ? "" : "Unknown, ") +
+               "Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown)";
       }
       return {};
     case Op::Touch: {

@@ -14,12 +14,14 @@ namespace engine {
 // plays a script through the input router:
 //   0.50 down 540 960
 //   1.00 key Escape
+//   1.50 shake
+// Shake, Turn and Tilt are the desktop's stand-ins for moving the phone (host::DeviceStandIns).
 struct InputScriptEvent {
-  enum class Op { Down, Move, Up, Touch, Wheel, Key, KeyDown, KeyUp, Accel, Orientation };
+  enum class Op { Down, Move, Up, Touch, Wheel, Key, KeyDown, KeyUp, Accel, Orientation, Shake, Turn, Tilt };
 
   double time = 0.0;  // seconds from the start of the script
   Op op = Op::Down;
-  float x = 0.f, y = 0.f, z = 0.f;  // position, wheel delta or acceleration
+  float x = 0.f, y = 0.f, z = 0.f;  // position, wheel delta, acceleration or tilt (degrees)
   int fingerId = 0;
   TouchPhase phase = TouchPhase::Began;
   DeviceOrientation orientation = DeviceOrientation::Unknown;

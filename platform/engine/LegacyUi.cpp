@@ -23,8 +23,15 @@ std::optional<Vector2> Canvas::ScreenToCanvas(Vector2 screen) const {
     if (cam == nullptr) return std::nullopt;
     return Vector2(cam->ScreenToWorldPoint({screen.x, screen.y, 0.f}));
   }
-  const float s = scaleFactor > 0.f && std::isfinite(scaleFactor) ? scaleFactor : 1.f;
-  return screen / s;
+  return screen / ScaleFactor();
+}
+
+float Canvas::ScaleFactor() const {
+  if (referenceResolution.x > 0.f && referenceResolution.y > 0.f) {
+    return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
+                    static_cast<float>(Screen::height()) / referenceResolution.y);
+  }
+  return scaleFactor > 0.f && std::isfinite(scaleFactor) ? scaleFactor : 1.f;
 }
 
 Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(true); }
@@ -135,6 +142,19 @@ void InputField::SetTextFromUser(std::string value) {
 void InputField::Submit() {
   std::string copy = text;
   onEndEdit.Invoke(copy);
+}
+
+void InputField::Type(const Input& in) {
+  if (!interactable) return;
+  std::string value = text + in.InputString();
+  if (in.GetKeyDown("Backspace") && !value.empty()) {
+    // One character back: drop the UTF-8 continuation bytes with their lead byte.
+    size_t end = value.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+    value.erase(end);
+  }
+  SetTextFromUser(std::move(value));
+  if (in.GetKeyDown("Return") || in.GetKeyDown("Keypad Enter")) Submit();
 }
 
 // [SECTION] Hit testing
@@ -252,11 +272,18 @@ bool EventSystem::IsPointerOverGameObject() const {
   return !RaycastAll({m.x, m.y}).empty();
 }
 
+void EventSystem::Type(const Input& in) {
+  GameObject* go = selected_.get();
+  InputField* field = go != nullptr && go->activeInHierarchy() ? go->GetComponent<InputField>() : nullptr;
+  if (field != nullptr && field->isActiveAndEnabled()) field->Type(in);
+}
+
 void EventSystem::Update() {
   // A level template may bring its own event system; only the current one dispatches, or
   // every press would reach its handlers twice.
   if (current() != this) return;
   const Input& in = Engine::Current().GetInput();
+  Type(in);
   const Float2 m = in.MousePosition();
   const Vector2 pos{m.x, m.y};
   if (in.GetMouseButtonDown(0)) {
@@ -271,7 +298,12 @@ void EventSystem::Update() {
     data_ = PointerEventData{pos, Vector2{}, pos, handler};
     pressHandler_ = handler;
     pressedButton_ = buttonGo != nullptr ? buttonGo->GetComponent<Button>() : nullptr;
-    selected_ = buttonGo;
+    // A press on a text field selects it for the keyboard, as a press on a button does.
+    GameObject* fieldGo = FirstUpwards(top, [](GameObject& g) {
+      InputField* f = g.GetComponent<InputField>();
+      return f != nullptr && f->interactable && f->isActiveAndEnabled();
+    });
+    selected_ = buttonGo != nullptr ? buttonGo : fieldGo;
     SendPointer(handler, "OnPointerDown", [this](PointerHandler& h) { h.OnPointerDown(data_); });
   } else if (pressing_ && in.GetMouseButton(0)) {
     const Vector2 delta = pos - data_.position;

@@ -6,7 +6,10 @@
 //
 // Index
 //   Space: a screen-space canvas's space is screen pixels (origin bottom-left, y up)
-//     divided by its scaleFactor; an element's world position is its place in that space.
+//     divided by its scale factor; an element's world position is its place in that space.
+//     A canvas with a reference resolution is laid out in that size: its scale factor
+//     follows the screen (the largest that fits the reference into it), so its elements keep
+//     their place at every screen size. Without one, the authored scaleFactor holds.
 //     A world-space canvas's space is world units, reached through its camera (the main
 //     camera when it has none).
 //   Hit testing: an element is hit when the point lies in the rectangle of `size` (times
@@ -40,6 +43,8 @@
 #include "engine/Vector2.h"
 
 namespace engine {
+
+class Input;
 
 class GameObject;
 
@@ -122,12 +127,20 @@ class Canvas final : public Behaviour {
     f.Value("renderMode", &Canvas::renderMode)
         .Ref("worldCamera", &Canvas::worldCamera)
         .Value("sortingOrder", &Canvas::sortingOrder)
-        .Value("scaleFactor", &Canvas::scaleFactor);
+        .Value("scaleFactor", &Canvas::scaleFactor)
+        .Value("referenceResolution", &Canvas::referenceResolution);
   }
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera;
   int sortingOrder = 0;
   float scaleFactor = 1.f;
+  // The size the canvas is laid out in; zero (the default) for none.
+  Vector2 referenceResolution;
+
+  // Screen pixels per canvas unit of a screen-space canvas: from the reference resolution
+  // and the engine's screen size when the canvas has one, else the authored scaleFactor (1
+  // when that is not a positive number).
+  float ScaleFactor() const;
 
   // The canvas-space point under a screen point; nullopt for a world-space canvas without
   // a camera.
@@ -219,6 +232,9 @@ class InputField final : public Behaviour {
   void SetTextFromUser(std::string value);
   // The player finished editing: onEndEdit with the text.
   void Submit();
+  // The keyboard of this frame while the field is selected: the typed text is added,
+  // Backspace takes one character back, Return submits.
+  void Type(const Input& in);
 };
 
 // [SECTION] Event system
@@ -239,6 +255,9 @@ class EventSystem final : public Behaviour {
   void Update() override;
 
  private:
+  // The selected text field takes the frame's typing.
+  void Type(const Input& in);
+
   Ref<GameObject> selected_;
   Ref<GameObject> pressHandler_;
   Ref<Button> pressedButton_;

@@ -371,6 +371,12 @@ std::unique_ptr<Preferences> Preferences::OpenFile(const std::filesystem::path& 
   if (!lock.Take(dir, ec)) {
     return InMemoryInstead("cannot write in the data folder " + dir.string() + " (" + ec.message() + ")");
   }
+  // An empty file holds nothing to keep (a first start ended before its first write, or the
+  // file system lost the contents); SQLite takes it as a new database.
+  if (std::error_code sizeEc; std::filesystem::is_regular_file(file, sizeEc) &&
+                              std::filesystem::file_size(file, sizeEc) == 0 && !sizeEc) {
+    Log::Warning("Preferences: " + file.string() + " is empty; starting a fresh store in it");
+  }
   OpenResult r = TryOpen(file.string(), false);
   if (r.db == nullptr && (r.corrupt || r.foreign)) {
     const char* what = r.corrupt ? " is not a readable database (" : " is another program's database (";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/LegacyUi.h"
 #include "ui/Stage.h"
 #include "ui/Text.h"
 
@@ -139,7 +140,20 @@ void InputRouter::TypeText(std::string_view utf8) {
   RequireBetweenFrames("TypeText");
   if (ui::TextInput* field = FocusedInput(stage_)) {
     if (field->editable()) field->InputText(utf8);
+    return;
   }
+  // No stage field has the focus: the text goes to the scenes, where a selected text field
+  // of a level takes it.
+  input_.TypeText(utf8);
+}
+
+bool InputRouter::typing() const {
+  if (FocusedInput(stage_) != nullptr) return true;
+  // A selected text field of a level takes the keyboard as well.
+  const engine::EventSystem* events = engine::EventSystem::current();
+  const engine::GameObject* selected = events != nullptr ? events->currentSelectedGameObject() : nullptr;
+  const auto* field = selected != nullptr ? selected->GetComponent<engine::InputField>() : nullptr;
+  return field != nullptr && field->interactable;
 }
 
 void InputRouter::SetAcceleration(engine::Float3 g) {
@@ -176,6 +190,12 @@ void InputRouter::Feed(const engine::InputScriptEvent& e) {
     case Op::KeyUp: KeyUp(e.key); break;
     case Op::Accel: SetAcceleration({e.x, e.y, e.z}); break;
     case Op::Orientation: SetOrientation(e.orientation); break;
+    case Op::Shake:
+    case Op::Turn:
+    case Op::Tilt:
+      throw std::logic_error("host::InputRouter::Feed: line " + std::to_string(e.line) +
+                             " is a stand-in for moving the device (shake, turn, tilt); play the script with "
+                             "host::ScriptPlayer, whose DeviceStandIns make it");
   }
 }
 

@@ -61,13 +61,19 @@ class InputRouter {
   // input: Backspace deletes, Return and Keypad Enter submit (once per press).
   void KeyDown(std::string_view name, bool repeat = false);
   void KeyUp(std::string_view name);
-  // Typed text for the focused text input, if any.
+  // Typed text for the focused stage text input; with none, for the scenes (a selected
+  // text field of a level).
   void TypeText(std::string_view utf8);
+  // Whether a text input has the keyboard focus, a stage field or a selected level field
+  // (keys are typing then).
+  bool typing() const;
   void SetAcceleration(engine::Float3 g);
   void SetOrientation(engine::DeviceOrientation orientation);
 
   // A line of an input script: positions are screen pixels. Pointer lines act as the
-  // mouse does (touch 0 included), so a script plays like a person at the window.
+  // mouse does (touch 0 included), so a script plays like a person at the window. The
+  // stand-in lines (shake, turn, tilt) need the state of DeviceStandIns: ScriptPlayer plays
+  // them; given here they throw std::logic_error.
   void Feed(const engine::InputScriptEvent& event);
 
  private:

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "host/DeviceStandIns.h"
 #include "host/InputRouter.h"
 #include "render/FontMeasurer.h"
 #include "render/Window.h"
@@ -42,14 +43,17 @@ void RunWindow(engine::Engine& engine, ui::Stage* stage, Window& window, int fra
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFrameRate));
   FontMeasuring measuring(stage, window.fonts());
   host::InputRouter router(engine, stage, window.viewport());
+  host::DeviceStandIns standIns(router);
   host::FitScreen(stage, window.viewport());
   auto last = Clock::now();
   auto next = last + period;
   for (int i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
-    if (!window.PumpEvents(router)) break;
+    if (!window.PumpEvents(standIns)) break;
     host::FitScreen(stage, window.viewport());
     auto now = Clock::now();
-    engine.Step(std::chrono::duration<float>(now - last).count());
+    const float dt = std::chrono::duration<float>(now - last).count();
+    standIns.Advance(dt);
+    engine.Step(dt);
     last = now;
     window.Present(stage);
     std::this_thread::sleep_until(next);

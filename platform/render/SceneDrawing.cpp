@@ -208,8 +208,7 @@ void DrawCanvases(const std::vector<engine::Scene*>& scenes, const Viewport& vp,
       if (cam == nullptr) continue;
       toTarget = WorldToTarget(*cam, vp);
     } else {
-      const float s = canvas->scaleFactor > 0.f && std::isfinite(canvas->scaleFactor) ? canvas->scaleFactor : 1.f;
-      toTarget = ScreenUpToTarget(vp) * Affine::Scale(s);
+      toTarget = ScreenUpToTarget(vp) * Affine::Scale(canvas->ScaleFactor());
     }
     DrawElements(canvas->gameObject(), toTarget, p, true);
   }

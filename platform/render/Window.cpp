@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "host/DeviceStandIns.h"
 #include "host/InputRouter.h"
 #include "render/SdlInput.h"
 
@@ -70,7 +71,7 @@ void Window::UpdateViewport() {
   viewport_ = Viewport(w, h);
 }
 
-bool Window::PumpEvents(host::InputRouter& router) {
+bool Window::PumpEvents(host::DeviceStandIns& standIns) {
   int winW = 1, winH = 1;
   SDL_GetWindowSize(window_, &winW, &winH);
   const float kx = static_cast<float>(viewport_.targetWidth()) / static_cast<float>(winW > 0 ? winW : 1);
@@ -83,21 +84,21 @@ bool Window::PumpEvents(host::InputRouter& router) {
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           UpdateViewport();
-          router.SetViewport(viewport_);
+          standIns.router().SetViewport(viewport_);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         ev.button.x = static_cast<Sint32>(static_cast<float>(ev.button.x) * kx);
         ev.button.y = static_cast<Sint32>(static_cast<float>(ev.button.y) * ky);
-        HandleEvent(router, ev);
+        HandleEvent(standIns, ev);
         break;
       case SDL_MOUSEMOTION:
         ev.motion.x = static_cast<Sint32>(static_cast<float>(ev.motion.x) * kx);
         ev.motion.y = static_cast<Sint32>(static_cast<float>(ev.motion.y) * ky);
-        HandleEvent(router, ev);
+        HandleEvent(standIns, ev);
         break;
-      default: HandleEvent(router, ev); break;
+      default: HandleEvent(standIns, ev); break;
     }
   }
   return open;

@@ -11,7 +11,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 
 namespace host {
-class InputRouter;
+class DeviceStandIns;
 }
 
 namespace render {
@@ -32,9 +32,9 @@ class Window {
 
   const Viewport& viewport() const { return viewport_; }
   Fonts* fonts() const { return fonts_; }
-  // Handles the queued window events, giving input to `router`; false once the window
-  // was asked to close. The router's viewport follows the window's size.
-  bool PumpEvents(host::InputRouter& router);
+  // Handles the queued window events, giving input to the stand-ins' router through them;
+  // false once the window was asked to close. The router's viewport follows the window's size.
+  bool PumpEvents(host::DeviceStandIns& standIns);
   void Present(const ui::Stage* stage, const FrameColors& colors = {});
 
  private:

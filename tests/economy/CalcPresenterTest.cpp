@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "economy/RewardPresenter.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "framework/RandomUtil.h"
 #include "game/CoreDataPresenter.h"
 #include "support/CoreDataFixture.h"
+#include "support/FrameworkFixture.h"
 
 namespace {
 
@@ -32,33 +38,37 @@ TEST(CalcPresenter, RandomSpreadStaysInsideItsBand) {
   EXPECT_DOUBLE_EQ(CalcPresenter::RandomRatio(0.2, 0.5), 1.0);
 }
 
-TEST(CalcPresenter, WeightedIndexFollowsTheRunningSum) {
-  int drawn = 0;
-  CalcPresenter::FromTo fixed = [&](int lo, int hi) {
-    EXPECT_EQ(lo, 1);
-    EXPECT_GE(hi, drawn);
-    return drawn;
-  };
-  const std::vector<int> weights = {0, 2, 0, 3};
-  const std::pair<int, int> cases[] = {{1, 1}, {2, 1}, {3, 3}, {5, 3}};
-  for (auto [r, index] : cases) {
-    drawn = r;
-    EXPECT_EQ(CalcPresenter::RandomWeightIndex(weights, fixed), index) << r;
+TEST(CalcPresenter, MultipleIsTheGamesWeightedDrawUnderTheSessionsSeed) {
+  testsupport::FrameworkFixture f;
+  engine::Random& rng = f.engine->GetRandom();
+  const std::vector<std::string> multiples = {"1", "1.5", "2", "3"};
+  const std::vector<int> weights = {0, 2, 0, 6};
+  // The same seed gives the same multiple as RandomUtil's draw over the same weights: one
+  // draw, not a copy of it.
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    rng.Seed(seed);
+    const int index = Orvane::RandomUtil::RandomWeightIndex(weights, nullptr);
+    rng.Seed(seed);
+    EXPECT_DOUBLE_EQ(CalcPresenter::MultipleFor(multiples, &weights, RewardItemType::Gold),
+                     std::stod(multiples[static_cast<size_t>(index)]))
+        << "seed " << seed;
   }
-  CalcPresenter::FromTo never = [](int, int) -> int {
-    ADD_FAILURE() << "no draw expected";
-    return 1;
-  };
-  EXPECT_EQ(CalcPresenter::RandomWeightIndex({0, 0, 0}, never), 0);
+  // Over many draws the multiples follow the weights 2 : 6, and no zero weight is drawn.
+  rng.Seed(11);
+  std::map<double, int> counts;
+  for (int i = 0; i < 4000; ++i) ++counts[CalcPresenter::MultipleFor(multiples, &weights, RewardItemType::Gold)];
+  EXPECT_EQ(counts.count(1.0) + counts.count(2.0), 0u);
+  EXPECT_NEAR(counts[1.5] / 4000.0, 0.25, 0.03);
+  EXPECT_NEAR(counts[3.0] / 4000.0, 0.75, 0.03);
 }
 
 TEST(CalcPresenter, MultipleIsTheDrawnEntryAndOneWhenTheTableCannotGiveOne) {
+  testsupport::FrameworkFixture f;
   const std::vector<std::string> multiples = {"1", "1.5", "2"};
-  auto top = [](int, int hi) { return hi; };
   std::vector<int> lastWins = {0, 0, 4};
-  EXPECT_DOUBLE_EQ(CalcPresenter::MultipleFor(multiples, &lastWins, top, RewardItemType::Gold), 2.0);
+  EXPECT_DOUBLE_EQ(CalcPresenter::MultipleFor(multiples, &lastWins, RewardItemType::Gold), 2.0);
   std::vector<int> middle = {0, 4};
-  EXPECT_DOUBLE_EQ(CalcPresenter::MultipleFor(multiples, &middle, top, RewardItemType::Gold), 1.5);
+  EXPECT_DOUBLE_EQ(CalcPresenter::MultipleFor(multiples, &middle, RewardItemType::Gold), 1.5);
 
   struct Case {
     const char* fragment;
@@ -73,8 +83,7 @@ TEST(CalcPresenter, MultipleIsTheDrawnEntryAndOneWhenTheTableCannotGiveOne) {
   };
   for (const auto& c : faults) {
     engine::LogCapture capture;
-    EXPECT_DOUBLE_EQ(CalcPresenter::MultipleFor(c.multiples, c.noRow ? nullptr : &c.weights, top,
-                                                RewardItemType::Diamond),
+    EXPECT_DOUBLE_EQ(CalcPresenter::MultipleFor(c.multiples, c.noRow ? nullptr : &c.weights, RewardItemType::Diamond),
                      1.0)
         << c.fragment;
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, c.fragment)) << c.fragment;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "support/ScratchDir.h"
@@ -31,6 +34,22 @@ TEST(AudioSource, GlobalPauseSilencesOnlySourcesThatFollowIt) {
   EXPECT_EQ(AudioSource::Heard()[0].source, "speaker#1");
   EXPECT_EQ(AudioSource::Heard()[0].kind, AudioEvent::Kind::OneShot);
   EXPECT_EQ(AudioSource::Heard()[1].kind, AudioEvent::Kind::Play);
+}
+
+// Without a sound device the record keeps the latest events only, in order, however long
+// the session plays.
+TEST(AudioSource, TheNullBackEndKeepsOnlyTheLatestEvents) {
+  engine::Engine e;
+  auto* source = engine::GameObject::Create("speaker")->AddComponent<AudioSource>();
+  AudioSource::Heard().clear();
+  for (size_t i = 0; i < 3 * AudioSource::kHeardLimit; ++i) {
+    source->PlayOneShot(std::make_shared<const engine::AudioClip>(engine::AudioClip{std::to_string(i), "Sound/x"}));
+  }
+  const std::vector<AudioEvent>& heard = AudioSource::Heard();
+  ASSERT_LE(heard.size(), AudioSource::kHeardLimit);
+  ASSERT_GE(heard.size(), AudioSource::kHeardLimit / 2);
+  EXPECT_EQ(heard.back().clip, std::to_string(3 * AudioSource::kHeardLimit - 1));
+  EXPECT_EQ(heard.front().clip, std::to_string(3 * AudioSource::kHeardLimit - heard.size()));
 }
 
 TEST(AudioSource, ClipsByPathUnderTheRoot) {

@@ -180,3 +180,36 @@ TEST(InputScript, ParsesEveryActionAndSkipsBadLinesWithTheirNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::DeviceOrientation;
+using engine::InputScriptEvent;
+
+TEST(InputScript, StandInLinesForMovingTheDevice) {
+  LogCapture log;
+  const InputScript script = InputScript::Parse(
+      "0 shake\n"
+      "0 turn LandscapeLeft\n"
+      "0 tilt -20 10.5\n"
+      "1 shake now\n"      // line 4: no arguments
+      "1 turn Unknown\n"   // line 5: a device is never turned to unknown
+      "1 turn Sideways\n"  // line 6
+      "1 tilt 20\n"        // line 7: both angles
+      "1 tilt 100 0\n",    // line 8: past a quarter turn
+      "stand.input");
+  ASSERT_EQ(script.events.size(), 3u);
+  EXPECT_EQ(script.events[0].op, InputScriptEvent::Op::Shake);
+  EXPECT_EQ(script.events[1].op, InputScriptEvent::Op::Turn);
+  EXPECT_EQ(script.events[1].orientation, DeviceOrientation::LandscapeLeft);
+  EXPECT_EQ(script.events[2].op, InputScriptEvent::Op::Tilt);
+  EXPECT_EQ(script.events[2].x, -20.f);
+  EXPECT_EQ(script.events[2].y, 10.5f);
+  std::vector<int> badLines;
+  for (const auto& e : script.errors) badLines.push_back(e.line);
+  EXPECT_EQ(badLines, (std::vector{4, 5, 6, 7, 8}));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "stand.input:4: expected \"<time> shake\""));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "stand.input:5: unknown orientation \"Unknown\" (Portrait,"));
+}
+
+}  // namespace

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineFixture.h"
+#include "engine/Input.h"
 #include "engine/LegacyUi.h"
 #include "engine/Transform.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -191,6 +192,43 @@ TEST_F(LegacyUiTest, InputFieldTellsChangesAndTheEndOfEditing) {
   field->SetTextFromUser("dog");
   EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"changed cat", "end cat"}));
   EXPECT_EQ(field->text, "cat");
+}
+
+// The keyboard reaches a field only once a press has selected it.
+TEST_F(LegacyUiTest, ASelectedFieldTakesTypingBackspaceAndReturn) {
+  GameObject* go = Element("Answer", canvas, {300, 300, 0}, {200, 60});
+  auto* field = go->AddComponent<engine::InputField>();
+  field->onEndEdit.AddListener([](const std::string& s) { Events().push_back("end " + s); });
+  engine::Input& in = engine->GetInput();
+  auto typeThenFrame = [&](const char* text) {
+    in.TypeText(text);
+    Frames(1);
+  };
+  auto key = [&](const char* name) {
+    in.KeyDown(name);
+    Frames(1);
+    in.KeyUp(name);
+    Frames(1);
+  };
+
+  typeThenFrame("no");  // nothing selected yet
+  EXPECT_EQ(field->text, "");
+  Press(310, 300);
+  Release(310, 300);
+  ASSERT_EQ(EventSystem::current()->currentSelectedGameObject(), go);
+  typeThenFrame("caf");
+  typeThenFrame("\xc3\xa9s");  // "és": two bytes, then one
+  EXPECT_EQ(field->text, "caf\xc3\xa9s");
+  key("Backspace");
+  key("Backspace");  // the two-byte character goes whole
+  EXPECT_EQ(field->text, "caf");
+  key("Return");
+  EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"end caf"}));
+
+  Press(600, 600);  // a press elsewhere ends the selection
+  Release(600, 600);
+  typeThenFrame("x");
+  EXPECT_EQ(field->text, "caf");
 }
 
 }  // namespace

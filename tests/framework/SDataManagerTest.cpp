@@ -6,11 +6,17 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 
+#include "economy/RewardPresenter.h"
 #include "engine/Log.h"
 #include "framework/Base64.h"
 #include "framework/SPlayer.h"
+#include "game/GamePresenter.h"
+#include "game/LevelPresenter.h"
+#include "game/PendingLevelReward.h"
+#include "sdk/AdData.h"
 #include "support/FrameworkFixture.h"
 #include "support/ScratchDir.h"
 
@@ -48,6 +54,11 @@ struct ThirdData {
   bool on = false;
   static void DeclareFields(Orvane::RecordFields<ThirdData>& f) { f.Field("on", &ThirdData::on); }
 };
+
+template <class T>
+const T& Data(const Orvane::ISDataOption& option) {
+  return static_cast<const Orvane::SDataOption<T>&>(option).data;
+}
 
 std::string Stored(const testsupport::FrameworkFixture& f, const std::string& key) {
   auto bytes = Orvane::Base64Decode(f.prefs->GetString(key));
@@ -275,6 +286,124 @@ TEST(SDataManager, OneDamageIsKeptAsideOnceHoweverOftenTheGameStarts) {
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, key + ".corrupt-1"));
   EXPECT_EQ(f.prefs->GetString(key + ".corrupt-1"), "%%%damaged");
   EXPECT_FALSE(f.prefs->HasKey(key + ".corrupt-2"));
+}
+
+// Each field out of its declared range takes its default, the record's text is kept aside
+// as a damaged one is, the log names the record and the field once, and the repaired record
+// is written at the end of the frame. Values in range, sentinels included, pass untouched.
+TEST(SDataManager, FieldsOutOfRangeTakeTheirDefaultsAndTheTextIsKeptAside) {
+  struct Row {
+    const char* name;
+    std::function<Orvane::ISDataOption&(const std::string& key)> load;
+    std::string json;
+    const char* field;  // named in the log line; nullptr: every value is in range
+    std::function<void(const Orvane::ISDataOption&)> check;
+  };
+  auto wallet = [](const std::string& k) -> Orvane::ISDataOption& {
+    return SDataManager::AddOption<Reward::RewardData>(k);
+  };
+  auto level = [](const std::string& k) -> Orvane::ISDataOption& {
+    return SDataManager::AddOption<LevelPresenterData>(k);
+  };
+  auto game = [](const std::string& k) -> Orvane::ISDataOption& { return SDataManager::AddOption<GameData>(k); };
+  auto pending = [](const std::string& k) -> Orvane::ISDataOption& {
+    return SDataManager::AddOption<PendingLevelReward>(k);
+  };
+  auto ads = [](const std::string& k) -> Orvane::ISDataOption& { return SDataManager::AddOption<Ad::Bean::AdData>(k); };
+  std::string manyCounters = "{\"dailyCounts\":{";
+  for (int i = 0; i <= 1000; ++i) manyCounters += (i ? ",\"AD_" : "\"AD_") + std::to_string(i) + "\":1";
+  manyCounters += "},\"totalFullAdPlayCount\":4}";
+  const Row rows[] = {
+      {"1e300 diamonds", wallet, R"({"items":{"Gold":50000,"Diamond":1e300}})", "items.Diamond",
+       [](const Orvane::ISDataOption& o) {
+         const auto& d = Data<Reward::RewardData>(o);
+         EXPECT_EQ(d.items.count(RewardItemType::Diamond), 0u);
+         EXPECT_EQ(d.items.at(RewardItemType::Gold), 50000);
+       }},
+      {"a negative balance", wallet, R"({"items":{"Gold":-5},"redeemCosts":{"Gold":7}})", "items.Gold",
+       [](const Orvane::ISDataOption& o) {
+         const auto& d = Data<Reward::RewardData>(o);
+         EXPECT_TRUE(d.items.empty());
+         EXPECT_EQ(d.redeemCosts.at(RewardItemType::Gold), 7);
+       }},
+      {"level -7", level, R"({"isDone":false,"levelNum":-7,"levelIndex":3,"levelId":12})", "levelNum",
+       [](const Orvane::ISDataOption& o) {
+         const auto& d = Data<LevelPresenterData>(o);
+         EXPECT_EQ(d.levelNum, 0);
+         EXPECT_EQ(d.levelIndex, 3);
+         EXPECT_FALSE(d.isDone);
+       }},
+      {"a place beyond the play order", level, R"({"levelNum":90,"levelIndex":500})", "levelIndex",
+       [](const Orvane::ISDataOption& o) { EXPECT_EQ(Data<LevelPresenterData>(o).levelIndex, 0); }},
+      {"NaN (written as null)", game, R"({"tipCnt":null,"freeSkinCnt":2})", "tipCnt",
+       [](const Orvane::ISDataOption& o) {
+         EXPECT_EQ(Data<GameData>(o).tipCnt, 1);
+         EXPECT_EQ(Data<GameData>(o).freeSkinCnt, 2);
+       }},
+      {"a count beyond the int range", game, R"({"chestCnt":3e9})", "chestCnt",
+       [](const Orvane::ISDataOption& o) { EXPECT_EQ(Data<GameData>(o).chestCnt, 0); }},
+      {"a negative count", ads, R"({"dailyRewardAdPlayCount":-1,"totalCounts":{"AD_a":2,"AD_b":-3}})",
+       "dailyRewardAdPlayCount, totalCounts.AD_b",
+       [](const Orvane::ISDataOption& o) {
+         const auto& d = Data<Ad::Bean::AdData>(o);
+         EXPECT_EQ(d.dailyRewardAdPlayCount, 0);
+         EXPECT_EQ(d.totalCounts, (std::map<std::string, int32_t>{{"AD_a", 2}}));
+       }},
+      {"too many counters", ads, manyCounters, "dailyCounts",
+       [](const Orvane::ISDataOption& o) {
+         EXPECT_TRUE(Data<Ad::Bean::AdData>(o).dailyCounts.empty());
+         EXPECT_EQ(Data<Ad::Bean::AdData>(o).totalFullAdPlayCount, 4);
+       }},
+      {"a kept reward of 1e300 gold", pending, R"({"levelNum":4,"goldReward":1e300,"goldMul":2,"hasKey":true})",
+       "goldReward",
+       [](const Orvane::ISDataOption& o) {  // the whole reward goes: nothing waits
+         const auto& d = Data<PendingLevelReward>(o);
+         EXPECT_EQ(d.levelNum, 0);
+         EXPECT_FALSE(d.hasKey);
+       }},
+      {"sentinel: no reward waits", pending, R"({"levelNum":0})", nullptr,
+       [](const Orvane::ISDataOption& o) { EXPECT_EQ(Data<PendingLevelReward>(o).levelNum, 0); }},
+      {"sentinel: before the first level", level, R"({"isDone":true,"levelNum":0,"levelIndex":0})", nullptr,
+       [](const Orvane::ISDataOption& o) { EXPECT_TRUE(Data<LevelPresenterData>(o).isDone); }},
+      {"the edges of the ranges", wallet, R"({"items":{"Gold":0,"Diamond":10000000000000000}})", nullptr,
+       [](const Orvane::ISDataOption& o) {
+         EXPECT_EQ(Data<Reward::RewardData>(o).items.at(RewardItemType::Diamond), 10000000000000000);
+       }},
+  };
+  testsupport::FrameworkFixture f;
+  int index = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string key = "__Option_Range" + std::to_string(index++);
+    const std::string stored = Orvane::Base64Encode(row.json);
+    f.prefs->SetString(key, stored);
+    engine::LogCapture capture;
+    Orvane::ISDataOption& option = row.load(key);
+    row.check(option);
+    if (row.field == nullptr) {
+      EXPECT_EQ(capture.Entries().size(), 0u);
+      EXPECT_FALSE(f.prefs->HasKey(key + ".corrupt-1"));
+      EXPECT_FALSE(option.isDirty);
+      continue;
+    }
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, key));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, std::string("out of range (") + row.field + ")"));
+    EXPECT_EQ(f.prefs->GetString(key + ".corrupt-1"), stored);
+    EXPECT_TRUE(option.isDirty);  // the repaired record replaces the damaged one
+    SDataManager::SaveAllDataNow();
+    EXPECT_EQ(f.prefs->GetString(key), Orvane::Base64Encode(option.ToJsonText()));
+  }
+}
+
+TEST(RecordFields, ARangeNeedsAFieldAndAnOrder) {
+  struct Bad {
+    int a = 0;
+  };
+  Orvane::RecordFields<Bad> fields;
+  EXPECT_THROW(fields.Within(0, 1), std::logic_error);
+  fields.Field("a", &Bad::a);
+  EXPECT_THROW(fields.Within(2, 1), std::logic_error);
 }
 
 TEST(SDataManager, EmptyPackageUsesThePlaceholderPrefix) {

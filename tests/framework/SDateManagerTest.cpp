@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "framework/Base64.h"
+#include "framework/Session.h"
+#include "framework/Util.h"
 #include "support/FrameworkFixture.h"
 
 namespace {
@@ -144,6 +146,32 @@ TEST(SDateManager, ReturnAfterTwoHoursReportsTheGapAndTheDay) {
   EXPECT_EQ(c.events.back(), "newday");
 }
 
+// While the clock runs, a network time ten seconds or more past the last write is written
+// and logged at once, before the time update goes out; a smaller jump waits for the
+// per-second save. (The first time after a start or a return is written whatever the gap.)
+TEST(SDateManager, AJumpOfTenSecondsIsWrittenAtOnce) {
+  for (const int64_t gap : {9, 10, 11}) {
+    Orvane::Session session;  // each case a run of its own
+    ClockFixture c;
+    Orvane::Util::IsLog = true;
+    c.network = 1700000000;
+    c.Start();
+    c.Seconds(3);  // running, written every second
+    const int64_t now = c.clock.curTime();
+    std::string storedAtUpdate;
+    c.clock.AddTimeUpdateCallback([&](int64_t) {
+      storedAtUpdate = Orvane::Base64Decode(c.f.prefs->GetString(SDateManager::kPrefKey)).value_or("");
+    });
+    engine::LogCapture log;
+    c.clock.OnTimeResponse(now + gap);
+    EXPECT_EQ(c.clock.offlineTime(), gap);
+    const bool atOnce = gap >= 10;
+    EXPECT_EQ(storedAtUpdate.starts_with(std::to_string(now + gap) + ","), atOnce) << gap << ": " << storedAtUpdate;
+    EXPECT_EQ(log.Contains(engine::LogLevel::Info, "DateManager-> set offline time:" + std::to_string(gap)), atOnce)
+        << gap;
+  }
+}
+
 TEST(SDateManager, StoredRecordIsRead) {
   ClockFixture c;
     c.f.prefs->SetString(SDateManager::kPrefKey, Orvane::Base64Encode("1600000000,1500000000,77,0"));
@@ -162,6 +190,20 @@ TEST(SDateManager, CorruptRecordLogsAndKeepsDefaults) {
   EXPECT_EQ(c.clock.data().time, SDateManager::kPlaceholderTime);
   EXPECT_EQ(c.clock.data().createTime, 1700000000);  // device clock fills a missing create time
   EXPECT_EQ(c.f.prefs->GetString("S_GameTimeData.corrupt-1"), Orvane::Base64Encode("12,abc,3,4"));
+}
+
+TEST(SDateManager, PartsOutOfRangeTakeTheirDefaultsAndTheTextIsKeptAside) {
+  ClockFixture c;
+  const std::string stored = Orvane::Base64Encode("1600000000,-5,99999999999999,0");
+  c.f.prefs->SetString(SDateManager::kPrefKey, stored);
+  engine::LogCapture capture;
+  c.Start();
+  EXPECT_EQ(c.clock.data().time, 1600000000);
+  EXPECT_EQ(c.clock.data().createTime, 1700000000);  // back to 0, then filled from the device clock
+  EXPECT_EQ(c.clock.data().playTime, 0);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "createTime, playTime"));
+  EXPECT_EQ(c.f.prefs->GetString("S_GameTimeData.corrupt-1"), stored);
 }
 
 TEST(SDateManager, ShortRecordKeepsDefaultsQuietly) {

@@ -129,6 +129,28 @@ TEST(SGameCoreAbManager, EmptyOrBrokenCopiesKeepTheConfigurationPassedIn) {
   EXPECT_EQ(prefs.GetString(M::kAbGameCoreData), "%%%");  // a bad stored copy is left in place
 }
 
+// A pushed copy with a number out of range is taken with that field at its default: its good
+// fields apply, and the copy is stored as it came for the next start.
+TEST(SGameCoreAbManager, APushedNumberOutOfRangeTakesItsDefaultAndSparesTheRest) {
+  engine::LogCapture capture;
+  auto store = engine::Preferences::OpenInMemory();
+  auto& prefs = *store;
+  std::string origin;
+  const std::string extra = R"(,"goldTarget":42,"diamondRandomRatio":1e308)";
+  const std::string pushed = Pushed(3, 7, 2, extra);
+  auto inUse = M::UpdateAbGameCoreData(Config(3, 5), pushed, origin, prefs);
+  EXPECT_EQ(inUse.subVersion, 7);
+  EXPECT_EQ(inUse.goldTarget, 42);
+  EXPECT_EQ(inUse.diamondRandomRatio, 0);
+  EXPECT_EQ(prefs.GetString(M::kAbGameCoreData), pushed);
+  EXPECT_EQ(capture.Entries().size(), 1u);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "pushed numerical_version: \"diamondRandomRatio\""));
+
+  auto atStart = M::LoadFromAbGameCoreData(Config(3, 5), origin, prefs);
+  EXPECT_EQ(atStart.goldTarget, 42);
+  EXPECT_EQ(atStart.diamondRandomRatio, 0);
+}
+
 TEST(SGameCoreAbManager, CopyWhoseTablesWouldBreakTheLevelRewardIsRefused) {
   const std::string spoilers[] = {
       R"(,"diamondRatios":[])",

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "framework/Base64.h"
 #include "framework/SDataManager.h"
 #include "framework/SDateManager.h"
 #include "framework/SPresenter.h"
+#include "framework/Session.h"
 #include "sdk/Sdk.h"
 #include "support/FrameworkFixture.h"
 #include "support/RecordingPresenters.h"
@@ -154,6 +156,38 @@ TEST(SPlayer, NetworkTimeReachesCurTimeAndPresenters) {
   EXPECT_TRUE(SPlayer::isTimeOk());
   auto calls = p.Take();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "P1.OnNewDay"), 1);
+}
+
+// The network time comes in milliseconds and counts in whole seconds: the presenters hear
+// of an absence only once it is more than ten whole seconds.
+TEST(SPlayer, OfflineTimeReachesThePresentersPastTenSeconds) {
+  constexpr int64_t kSaved = 1700000000;  // the clock's last write, seconds
+  struct Case {
+    int64_t awayMs;
+    int64_t offline;
+    bool reported;
+  };
+  for (const Case& c : {Case{9990, 9, false}, Case{10000, 10, false}, Case{10010, 10, false}, Case{10990, 10, false},
+                        Case{11000, 11, true}, Case{11010, 11, true}}) {
+    Orvane::Session session;  // each case a run of its own
+    PlayerFixture p;
+    const std::string saved = std::to_string(kSaved) + "," + std::to_string(kSaved) + ",0,0";
+    p.f.prefs->SetString(Orvane::SDateManager::kPrefKey, Orvane::Base64Encode(saved));
+    p.f.SetNow(kSaved * 1000 + c.awayMs);
+    p.Start();
+    p.Take();
+    p.f.Frames(1, 1.f);
+    EXPECT_EQ(SPlayer::offlineTime(), static_cast<float>(c.offline)) << c.awayMs;
+    const auto calls = p.Take();
+    int ticks = 0;
+    for (const std::string& call : calls) {
+      if (call.find("OnOfflineTimeTick") == std::string::npos) continue;
+      ++ticks;
+      EXPECT_NE(call.find("OnOfflineTimeTick(" + std::to_string(c.offline) + ")"), std::string::npos) << call;
+    }
+    // Every presenter of the table once, or none.
+    EXPECT_EQ(ticks, c.reported ? static_cast<int>(Table().size()) : 0) << c.awayMs;
+  }
 }
 
 struct PauseData {

@@ -90,11 +90,14 @@ TEST(Util, KmbtUnits) {
   EXPECT_THROW(Util::KMBTStringToLong("1.2k"), std::invalid_argument);
 }
 
-TEST(Util, CommaCultureDropsFractionOfWholeAmounts) {
+TEST(Util, CommaCultureKeepsFractionOfWholeAmounts) {
   CultureScope culture(',', '.');
   EXPECT_EQ(Util::GetDotChar(), ',');
   EXPECT_EQ(Util::ToKMBTUnitString(1234), "1,23k");
-  EXPECT_EQ(Util::ToThousandAtomString(12345678), "1.234");
+  EXPECT_EQ(Util::ToThousandAtomString(12345678), "1.234,567");
+  EXPECT_EQ(Util::ToThousandAtomString(-12345678), "-1.234,567");
+  EXPECT_EQ(Util::ToThousandAtomString(10000), "1");
+  EXPECT_EQ(Util::ToThousandString(1234.5678), "1.234,567");
   EXPECT_EQ(Util::ToThousandAtomString(5000), "0,5");
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/Log.h"
 #include "framework/STopUILayer.h"
 #include "game/QueueDialog.h"
 #include "support/RoadStage.h"
@@ -116,7 +117,16 @@ TEST_F(ToastTest, APathNamingNoItemIsAProgrammingError) {
   TipsConst::TipsPath = kept;
 }
 
-TEST(ToastWithoutStage, ClearingDoesNothing) { BigTips::ClearBigTips(); }
+// Leaving a scene clears toasts whether or not a UI stage is up: without one, clearing
+// must neither fail nor make a stage nor log.
+TEST(ToastWithoutStage, ClearingDoesNothing) {
+  ASSERT_FALSE(ui::Stage::HasCurrent());
+  engine::LogCapture log;
+  EXPECT_NO_THROW(BigTips::ClearBigTips());
+  EXPECT_FALSE(ui::Stage::HasCurrent());
+  EXPECT_TRUE(BigTips::countedTips().empty());
+  EXPECT_TRUE(log.Entries().empty());
+}
 
 TEST_F(ToastTest, QueueDialogShowsThePositionAndBothButtonsClose) {
   for (const char* button : {"btnConfirm", "n0.btnClose"}) {

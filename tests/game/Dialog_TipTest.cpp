@@ -7,6 +7,7 @@
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "game/MainScene.h"
+#include "game/RedeemGameType.h"
 #include "sdk/AdSdkIdentify.h"
 #include "sdk/AdSdkPresenter.h"
 #include "support/RoadStage.h"
@@ -110,6 +111,33 @@ TEST_F(HintDialogTest, AHintStartingWithUiShowsThePictureAtThatAddress) {
   ASSERT_NE(d->loaderTip->component(), nullptr);
   EXPECT_TRUE(d->loaderTip->visibleInTree());
   EXPECT_FALSE(d->textTip->visibleInTree());
+  // The picture's caption is a text of the language table, not its key.
+  auto* caption = dynamic_cast<ui::TextField*>(d->loaderTip->component()->GetChild("caption"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "Same colour as the big card");
+  Orvane::LanguageMgr::SetCurLanguageKey("fr");
+  EXPECT_EQ(caption->text(), "Même couleur que la grande carte");
+}
+
+// The card picture shows the card the level asks for: the chosen game's once there is one.
+TEST_F(HintDialogTest, TheCardPictureShowsTheChosenGamesCard) {
+  Game().SetTipCnt(1);
+  Level().SetLevelID(15);
+  for (const auto& [chosen, page] : {std::pair{0, "Default"}, std::pair{7, "LM"}}) {
+    FirstSelectGameSource = [chosen] { return static_cast<RedeemGameType>(chosen); };
+    Dialog_Tip* d = Open();
+    ui::Component* picture = d->loaderTip->component();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->GetController("Game"), nullptr);
+    EXPECT_EQ(*picture->GetController("Game")->selectedPage(), page);
+    for (const char* part : {"big_", "match_"}) {
+      EXPECT_TRUE(picture->GetChild(std::string(part) + page)->visibleInTree()) << part << page;
+      EXPECT_FALSE(picture->GetChild(std::string(part) + (chosen == 0 ? "LM" : "Default"))->visibleInTree())
+          << part << page;
+    }
+    CloseAndWait(d);
+  }
+  FirstSelectGameSource = nullptr;
 }
 
 TEST_F(HintDialogTest, TheHintFollowsTheLanguageWhileOpenAndNotAfterClosing) {

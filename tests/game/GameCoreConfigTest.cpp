@@ -129,6 +129,53 @@ TEST(GameCoreConfig, ShapeFaultsNameTheTable) {
   }
 }
 
+// A number outside its range keeps the field's initial value with one warning naming it;
+// the fields around it are read as they stand.
+TEST(GameCoreConfig, NumbersOutOfRangeKeepTheirDefaultsOneLineEach) {
+  struct Case {
+    const char* member;  // the text's member, with its value
+    const char* path;    // named in the log line
+    void (*check)(const GameCoreConfig&);
+  };
+  const Case cases[] = {
+      {R"("diamondRandomRatio": 1e308)", "\"diamondRandomRatio\" is 1e+308, outside 0 to 10",
+       [](const GameCoreConfig& c) { EXPECT_EQ(c.diamondRandomRatio, 0); }},
+      {R"("diamondRandomRatio": -0.5)", "\"diamondRandomRatio\"",
+       [](const GameCoreConfig& c) { EXPECT_EQ(c.diamondRandomRatio, 0); }},
+      {R"("lotteryKeyChance": 500)", "\"lotteryKeyChance\"",
+       [](const GameCoreConfig& c) { EXPECT_EQ(c.lotteryKeyChance, 0); }},
+      {R"("goldTarget": -3000000)", "\"goldTarget\"", [](const GameCoreConfig& c) { EXPECT_EQ(c.goldTarget, 0); }},
+      {R"("blindGetCnt": 1e9)", "\"blindGetCnt\"", [](const GameCoreConfig& c) { EXPECT_EQ(c.blindGetCnt, 1); }},
+      {R"("goldMulWeights": [{"per": 0, "weights": [2, -3, 1]}])", "\"goldMulWeights[0].weights[1]\"",
+       [](const GameCoreConfig& c) { EXPECT_EQ(c.goldMulWeights[0].weights, (std::vector<int>{2, 0, 1})); }},
+      {R"("diamondRatios": [{"per": 0, "value": 1}, {"per": 3000, "value": 1e300}])",
+       "\"diamondRatios[1].value\"", [](const GameCoreConfig& c) { EXPECT_EQ(c.diamondRatios[1].value, 0); }},
+      {R"("awardConfig": {"taskGold": -1, "taskList": [{"index": 1, "rewardVal": 5}]})", "\"awardConfig.taskGold\"",
+       [](const GameCoreConfig& c) {
+         EXPECT_EQ(c.awardConfig->taskGold, 0);
+         EXPECT_EQ(c.awardConfig->taskList[0].rewardVal, 5);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    engine::LogCapture capture;
+    auto config = SJsonMeta::LoadData<GameCoreConfig>(
+        std::string(R"({"version": 202, "normalGoldPrize": 40000, )") + c.member + "}", "game_core_config");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->version, 202);
+    EXPECT_EQ(config->normalGoldPrize, 40000);
+    c.check(*config);
+    EXPECT_EQ(capture.Entries().size(), 1u);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, std::string("game_core_config: ") + c.path));
+  }
+  // The edges are in range.
+  engine::LogCapture capture;
+  auto edges = SJsonMeta::LoadData<GameCoreConfig>(R"({"diamondRandomRatio": 10, "lotteryKeyChance": 100})");
+  EXPECT_EQ(edges->diamondRandomRatio, 10);
+  EXPECT_EQ(edges->lotteryKeyChance, 100);
+  EXPECT_TRUE(capture.Entries().empty());
+}
+
 TEST(LevelConfig, FirstRowOfAnIndexWinsAndAMissingIndexGivesZero) {
   auto table = SJsonMeta::LoadData<LevelConfig>(
       R"({"LevelDataInfos": [{"index": 1, "id": 7}, {"index": 2, "id": 9}, {"index": 1, "id": 8}]})", "level_config");

@@ -11,6 +11,8 @@
 #include "game/MainScene.h"
 #include "support/RoadStage.h"
 #include "support/ScreenTaps.h"
+#include "ui/Stage.h"
+#include "ui/Tweens.h"
 
 namespace {
 
@@ -57,6 +59,26 @@ TEST(LoadingScene, FirstLaunchWithTheSdkReadyAfterFiveSecondsOpensAtEight) {
   ASSERT_NE(MainScene::Instance, nullptr);
   EXPECT_EQ(l.game.engine->Prefs().GetInt(LoadingScene::kAgreeKey, 0), 1);
   EXPECT_EQ(l.game.engine->Prefs().GetInt(LoadingScene::kEnterCountKey, 0), 1);
+}
+
+// A restart replaces the running bar animation: the first one, still 10 s from its end,
+// must not pull the bar back down once the restarted one has reached 99.
+TEST(LoadingScene, RestartingTheBarLeavesOneAnimation) {
+  Loading l(5);
+  l.scene->OnClickAgree();  // untick: the gate stays shut and the bar stays on screen
+  l.game.Run(5.05f);
+  ASSERT_EQ(l.scene->timeNeedForLoad, 8);
+  ui::ProgressBar* bar = l.scene->progress.get();
+  ASSERT_NE(bar, nullptr);
+  double last = bar->value();
+  while (l.game.engine->GetTime().unscaledTime() < 12.f) {
+    l.game.Frames(1);
+    ASSERT_GE(bar->value(), last) << "at " << l.game.engine->GetTime().unscaledTime() << " s";
+    last = bar->value();
+  }
+  EXPECT_EQ(bar->value(), 99.0);
+  EXPECT_TRUE(l.scene->hasFinishProgress);
+  EXPECT_FALSE(ui::Stage::Current().tweens().IsTweening(bar));
 }
 
 TEST(LoadingScene, SdkReadyLateChangesNothing) {

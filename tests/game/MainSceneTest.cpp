@@ -9,17 +9,20 @@
 #include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/Session.h"
+#include "framework/Util.h"
 #include "game/BigTips.h"
 #include "game/CoreDataPresenter.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "game/MainScene.h"
+#include "game/QueueDialog.h"
 #include "game/TopView.h"
 #include "levels/GameControllers.h"
 #include "support/RoadStage.h"
 #include "support/ScratchDir.h"
 #include "support/ScreenTaps.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -293,6 +296,45 @@ TEST(MainScene, LeavingTheSceneRemovesItsToasts) {
   game.Frames(1);
   EXPECT_FALSE(toast.alive());
   EXPECT_TRUE(BigTips::countedTips().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The keys 2 and Space as the window gives them; only a test build listens.
+TEST(MainScene, TestKeysClearTheBalancesAndShowTheQueueOnlyInTestMode) {
+  for (const bool testMode : {false, true}) {
+    Orvane::Session session;  // each case a run of its own
+    testsupport::RoadStage game;
+    game.OpenMain();
+    Orvane::Util::IsTestMode = testMode;
+    auto& wallet = Reward::RewardPresenter::Instance();
+    wallet.Add(RewardItemType::Gold, 120);
+    wallet.Add(RewardItemType::Diamond, 3);
+    GamePresenter::Instance().SetTotalPassLevelCnt(9);
+
+    game.input().KeyDown("2");
+    game.Frames(1);
+    game.input().KeyUp("2");
+    game.Frames(1);
+    EXPECT_EQ(wallet.goldAtom(), testMode ? 0 : 120 * 10000) << testMode;
+    EXPECT_EQ(wallet.diamondAtom(), testMode ? 0 : 3 * 10000) << testMode;
+    EXPECT_EQ(GamePresenter::Instance().TotalPassLevelCnt(), testMode ? 0 : 9) << testMode;
+
+    game.input().KeyDown("Space");
+    game.Frames(1);
+    game.input().KeyUp("Space");
+    game.Run(0.5f);
+    ASSERT_EQ(QueueDialog::isShowing(), testMode);
+    if (testMode) {
+      auto* d = Orvane::SDialogManager::instance().GetDialog<QueueDialog>();
+      ASSERT_NE(d, nullptr);
+      auto* text = dynamic_cast<ui::TextField*>(d->contentPane()->GetChild("queueText"));
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->displayText(), "You are number 50 in the queue");
+    }
+  }
 }
 
 }  // namespace

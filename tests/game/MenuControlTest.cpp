@@ -13,6 +13,7 @@
 #include "game/FileControl.h"
 #include "game/KeySave.h"
 #include "game/MenuScenes.h"
+#include "ui/UI.h"
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -140,12 +141,12 @@ TEST_F(MenuTest, PlaySceneQuestionsFollowTheStoredLanguage) {
   engine::GameObject* go = engine::GameObject::Create("GamePlay");
   FileControl* fc = go->AddComponent<FileControl>();
   EXPECT_EQ(FileControl::Instance, fc);
-  ASSERT_EQ(fc->listInfoQuestion.InfoQuestions.size(), 3u);
-  EXPECT_EQ(fc->GetQuestion(1).value_or(""), "Saklı kediyi bul");
-  EXPECT_EQ(fc->GetTips(1).value_or(""), "Kutunun arkasında");
-  EXPECT_FALSE(fc->GetQuestion(7).has_value());
+  ASSERT_EQ(fc->listInfoQuestion.InfoQuestions.size(), 20u);
+  EXPECT_EQ(fc->GetQuestion(1).value_or(""), "Havuca dokun");
+  EXPECT_EQ(fc->GetTips(1).value_or(""), "Uzun turuncu olan");
+  EXPECT_FALSE(fc->GetQuestion(21).has_value());
   fc->idLanguage = 0;
-  EXPECT_EQ(fc->GetQuestion(1).value_or(""), "Find the hidden cat");
+  EXPECT_EQ(fc->GetQuestion(1).value_or(""), "Tap the carrot");
 }
 
 TEST(InfoQuestionFile, BadRowsAreSkippedWithAnError) {
@@ -166,6 +167,7 @@ TEST(InfoQuestionFile, BadRowsAreSkippedWithAnError) {
 namespace {
 
 TEST_F(MenuTest, TheMenuSceneLeadsToThePlaySceneOfTheChosenLevel) {
+  ui::Stage stage;  // the play scene's level runtime binds its classes on it
   RegisterMenuScenes(eng->Scenes());
   prefs().SetInt(KeySave::levelWin, 2);
   engine::LogCapture log;
@@ -186,7 +188,7 @@ TEST_F(MenuTest, TheMenuSceneLeadsToThePlaySceneOfTheChosenLevel) {
   EXPECT_EQ(MenuControl::Instance, nullptr);
   ASSERT_NE(FileControl::Instance, nullptr);
   EXPECT_EQ(prefs().GetInt(KeySave::levelPlay, -1), 2);
-  EXPECT_EQ(FileControl::Instance->GetQuestion(2).value_or(""), "Tap the odd one out");
+  EXPECT_EQ(FileControl::Instance->GetQuestion(2).value_or(""), "Put the apple in the hole");
 }
 
 }  // namespace

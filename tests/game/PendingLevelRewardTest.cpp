@@ -159,7 +159,7 @@ TEST(PendingLevelReward, ADamagedKeptRewardShowsNoDialogAndLogsOneLine) {
   struct Case {
     const char* name;
     std::string stored;  // the preference value as it is on disk
-    bool dropped;        // read, then dropped by the range check (not kept aside by the store)
+    bool dropped;        // read, then dropped (a field out of range, or nothing to pay): not met again
   };
   auto b64 = [](const char* json) { return Orvane::Base64Encode(json); };
   const std::vector<Case> cases = {

@@ -1,17 +1,21 @@
 // The main scene's top bar on the shipped assets: hint, settings and skip buttons, the hint
-// nudge, and the bar's texts following the language.
+// nudge, the bar's texts following the language, and the balances it shows.
 #include "game/TopView.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "economy/RewardPresenter.h"
 #include "engine/Log.h"
 #include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/SPlayer.h"
+#include "framework/Session.h"
 #include "game/CoreDataPresenter.h"
+#include "game/Dialog_LevelReward.h"
 #include "game/Dialog_Tip.h"
 #include "game/GameAbData.h"
 #include "game/GamePresenter.h"
@@ -21,6 +25,7 @@
 #include "levels/GameControllers.h"
 #include "sdk/AdSdkPresenter.h"
 #include "support/RoadStage.h"
+#include "support/ScratchDir.h"
 #include "support/ScreenTaps.h"
 #include "ui/Controller.h"
 #include "ui/Transition.h"
@@ -193,6 +198,105 @@ TEST_F(TopViewTest, TheBarsControllersFollowTheAbRecordAndTheRedeemLayout) {
   CoreDataPresenter::Instance().listener.EmitEvent(CoreDataPresenter::EventType::OnAbUpdate);
   EXPECT_EQ(Page(bar, "Version"), "V6");
   MainScene::redeemLayoutVersion = 0;
+}
+
+// Solves the level on screen, waits for the reward dialog and claims it; returns what it paid.
+LevelRewardInfo SolveAndClaim(RoadStage& game) {
+  GameControllers::Instance->EffectCheck(true, {}, true, 0.f);
+  game.Run(1.5f);
+  auto* dialog = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>();
+  if (dialog == nullptr) {
+    ADD_FAILURE() << "no reward dialog";
+    return {};
+  }
+  const LevelRewardInfo info = dialog->info();
+  for (int f = 0; f < 60 && !dialog->touchable(); ++f) game.Frames(1);
+  testsupport::TapChild(game.input(), dialog->contentPane(), "btnClaim");
+  game.Frames(1);
+  return info;
+}
+
+TEST(TopViewBalances, TheCountersShowTheWalletAfterStartAndAfterEveryClaim) {
+  bt_test::ScratchDir dir;
+  std::string goldShown, diamondsShown;
+  {
+    Orvane::Session first;
+    RoadStage game(dir.path());
+    game.OpenMain();
+    engine::LogCapture quiet;
+    TopView* bar = MainScene::Instance->GetTopView();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->text_Gold.get(), nullptr);
+    ASSERT_NE(bar->text_Diamond.get(), nullptr);
+    ASSERT_NE(bar->ico_Gold.get(), nullptr) << "the coins' landing point";
+    ASSERT_NE(bar->ico_Diamond.get(), nullptr);
+    EXPECT_EQ(bar->text_Gold->text(), "0");
+    EXPECT_EQ(bar->text_Diamond->text(), "0");
+
+    const LevelRewardInfo paid = SolveAndClaim(game);
+    auto& wallet = Reward::RewardPresenter::Instance();
+    ASSERT_GT(paid.goldAmount(), 0);
+    EXPECT_EQ(wallet.goldAtom(), Reward::RewardPresenter::ToAtomUnit(paid.goldAmount()));
+    EXPECT_EQ(bar->text_Gold->text(), wallet.ToGoldString(paid.goldAmount()));
+    EXPECT_EQ(bar->text_Diamond->text(), wallet.ToDiamondString(paid.diamondAmount()));
+    EXPECT_NE(bar->text_Gold->text(), "0");
+
+    // Any change of the wallet shows, whoever makes it.
+    wallet.Add(RewardItemType::Gold, 1000000);
+    EXPECT_EQ(bar->text_Gold->text(), wallet.ToGoldStringAtom(wallet.goldAtom()));
+    wallet.Clear(RewardItemType::Gold);
+    wallet.Add(RewardItemType::Gold, 1234567);
+    game.Frames(1);
+    goldShown = bar->text_Gold->text();
+    diamondsShown = bar->text_Diamond->text();
+    EXPECT_EQ(goldShown, wallet.ToGoldStringAtom(wallet.goldAtom()));
+  }
+  // The next start shows the stored balances before anything changes them.
+  Orvane::Session second;
+  RoadStage game(dir.path());
+  game.OpenMain();
+  TopView* bar = MainScene::Instance->GetTopView();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->text_Gold->text(), goldShown);
+  EXPECT_EQ(bar->text_Diamond->text(), diamondsShown);
+  EXPECT_NE(goldShown, "0");
+}
+
+TEST(TopViewBalances, TheRewardDialogNamesWhatItPaysWithItsIcon) {
+  const char* langs[][3] = {{"en", "Gold", "Diamonds"},
+                            {"fr", "Or", "Diamants"},
+                            {"ar", "\u0630\u0647\u0628", "\u0623\u0644\u0645\u0627\u0633"}};
+  for (const auto& lang : langs) {
+    SCOPED_TRACE(lang[0]);
+    RoadStage game;
+    game.OpenMain();
+    engine::LogCapture quiet;
+    Orvane::LanguageMgr::SetCurLanguageKey(lang[0]);
+    LevelRewardInfo info;
+    info.goldReward = 25;
+    info.goldMul = 1;
+    info.diamondReward = 3;
+    info.diamondMul = 1;
+    Dialog_LevelReward::OpenDialogWith(info);
+    game.Frames(2);
+    auto* dialog = Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>();
+    ASSERT_NE(dialog, nullptr);
+    const ui::Component* content = dialog->contentPane();
+    for (const auto& [row, name] : {std::pair{"GoldLabel", lang[1]}, std::pair{"DiamondLabel", lang[2]}}) {
+      SCOPED_TRACE(row);
+      const auto* item = dynamic_cast<const ui::Component*>(content->GetChild(row));
+      ASSERT_NE(item, nullptr);
+      EXPECT_TRUE(item->visible());
+      EXPECT_EQ(item->GetChild("name")->text(), name);
+      const ui::Object* icon = item->GetChild("icon");
+      ASSERT_NE(icon, nullptr);
+      EXPECT_TRUE(icon->visible());
+      EXPECT_GT(icon->width(), 40.f);
+      EXPECT_EQ(item->text().front(), '+');
+    }
+    Orvane::SDialogManager::instance().Clear();
+    Orvane::LanguageMgr::SetCurLanguageKey("en");
+  }
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(InputRouterTest, KeysEditTheFocusedTextInput) {
   stage.root()->AddChild(field);
   int submitted = 0;
   field->onSubmit().Add([&] { ++submitted; });
-  router.TypeText("ignored");  // nothing has focus
+  router.TypeText("scene");  // no stage focus: for a level's selected field
   stage.SetFocus(field);
   router.TypeText("4");
   router.TypeText("2");
@@ -165,6 +165,9 @@ TEST_F(InputRouterTest, KeysEditTheFocusedTextInput) {
   EXPECT_EQ(submitted, 1);
   input.BeginFrame();
   EXPECT_TRUE(input.GetKeyDown("Return"));
+  EXPECT_EQ(input.InputString(), "scene") << "text the stage field took goes nowhere else";
+  input.BeginFrame();
+  EXPECT_EQ(input.InputString(), "");
 }
 
 TEST_F(InputRouterTest, FeedingFromInsideAFrameThrowsAndNamesTheCause) {

@@ -1,6 +1,12 @@
 // The main scene's in-level overlay: the question text as a right answer and as a draggable,
-// no input under a dialog, and every level starting from the overlay's authored state.
+// no input under a dialog, every level starting from the overlay's authored state, the
+// question's place at every window size, and the right and wrong marks shown on it.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/LegacyUi.h"
 #include "framework/LanguageMgr.h"
@@ -8,8 +14,11 @@
 #include "game/Dialog_LevelReward.h"
 #include "game/LevelPresenter.h"
 #include "game/TopView.h"
+#include "host/Run.h"
+#include "host/Viewport.h"
 #include "levels/UiControllers.h"
 #include "support/KitStage.h"
+#include "ui/Stage.h"
 
 namespace {
 
@@ -121,6 +130,155 @@ TEST(KitOverlay, EveryLevelStartsFromTheAuthoredOverlay) {
   o.game.Tap({200.f, 300.f});
   o.game.Tap(kQuestion);
   EXPECT_NE(GameControllers::Instance->verdict(), GameControllers::Verdict::Right);
+}
+
+// [SECTION] The question's place at every window size
+
+// A rectangle in the design's units (the UI stage's: origin top-left, y down).
+struct DesignRect {
+  float left, top, right, bottom;
+  bool Overlaps(const DesignRect& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+};
+
+DesignRect OfUi(const ui::Object* obj) {
+  const ui::Vec2 a = obj->LocalToGlobal({0.f, 0.f});
+  const ui::Vec2 b = obj->LocalToGlobal({obj->width(), obj->height()});
+  return {a.x, a.y, b.x, b.y};
+}
+
+// Where an overlay element shows, through its canvas and the window's picture: the way the
+// renderer and the hit test place it.
+DesignRect OfOverlay(const engine::Text& text, const host::Viewport& vp) {
+  const float s = text.canvas()->ScaleFactor();
+  const engine::Vector3 c = text.transform()->position();
+  const float hw = text.size.x * 0.5f * s, hh = text.size.y * 0.5f * s;
+  const float k = vp.contentScale();
+  const auto h = static_cast<float>(vp.screenHeight());
+  return {(c.x * s - hw) / k, (h - (c.y * s + hh)) / k, (c.x * s + hw) / k, (h - (c.y * s - hh)) / k};
+}
+
+TEST(KitOverlay, TheQuestionKeepsItsDesignPlaceAtEveryWindowSizeClearOfHintAndSkip) {
+  struct Case {
+    int w, h;
+  };
+  const Case cases[] = {{1080, 1920}, {600, 800}, {1920, 1080}, {720, 1280}, {1440, 3200}};
+  std::optional<DesignRect> first;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    RoadStage game;
+    const host::Viewport vp(c.w, c.h);
+    host::FitScreen(game.stage.get(), vp);
+    game.router = std::make_unique<host::InputRouter>(*game.engine, game.stage.get(), vp);
+    game.OpenMain();
+    ASSERT_NE(UiControllers::Instance, nullptr);
+    const engine::Text* question = UiControllers::Instance->txt_Question.get();
+    ASSERT_NE(question, nullptr);
+    const DesignRect q = OfOverlay(*question, vp);
+    if (!first) first = q;
+    EXPECT_NEAR(q.left, first->left, 0.5f);
+    EXPECT_NEAR(q.top, first->top, 0.5f);
+    EXPECT_NEAR(q.right, first->right, 0.5f);
+    EXPECT_NEAR(q.bottom, first->bottom, 0.5f);
+    const TopView* bar = MainScene::Instance->GetTopView();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(q.Overlaps(OfUi(bar->btn_Tip.get()))) << "behind the hint button";
+    EXPECT_FALSE(q.Overlaps(OfUi(bar->btn_Skip.get()))) << "behind the skip button";
+    EXPECT_GE(q.top, OfUi(bar->btn_Tip.get()).bottom) << "under the header's buttons";
+
+    // A press on the question's middle in window pixels reaches it where it is drawn.
+    UiControllers::Instance->CheckClickUiRight(true);
+    const ui::Vec2 mid = vp.StageToTarget((q.left + q.right) / 2.f, (q.top + q.bottom) / 2.f);
+    game.input().PointerDown(vp.TargetToScreen(mid.x, mid.y));
+    game.Frames(1);
+    EXPECT_EQ(GameControllers::Instance->verdict(), GameControllers::Verdict::Right);
+  }
+}
+
+// [SECTION] Verdict marks
+
+// The verdict mark copies shown on the overlay (the copies of the templates, by name).
+std::vector<engine::GameObject*> MarksOnOverlay(const char* name) {
+  std::vector<engine::GameObject*> out;
+  if (UiControllers::Instance == nullptr) return out;
+  for (engine::GameObject* child : UiControllers::Instance->gameObject()->children()) {
+    if (child->name().rfind(name, 0) == 0) out.push_back(child);
+  }
+  return out;
+}
+
+// A mark a player sees: active, a glyph in an opaque colour, on the screen.
+void ExpectShown(engine::GameObject* mark, const char* glyph) {
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->activeInHierarchy());
+  const engine::Text* text = mark->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, glyph);
+  EXPECT_GT(text->color.a, 0.9f);
+  EXPECT_GE(text->fontSize, 200) << "large enough to see at once";
+  const engine::Vector3 p = text->transform()->position();
+  const float s = text->canvas()->ScaleFactor();
+  EXPECT_GT(p.x * s, 0.f);
+  EXPECT_LT(p.x * s, static_cast<float>(engine::Screen::width()));
+  EXPECT_GT(p.y * s, 0.f);
+  EXPECT_LT(p.y * s, static_cast<float>(engine::Screen::height()));
+}
+
+engine::Float2 ScreenOf(const char* levelObject) {
+  engine::GameObject* obj = engine::GameObject::Find(levelObject);
+  if (obj == nullptr) {
+    ADD_FAILURE() << "level 1 has no " << levelObject;
+    return {};
+  }
+  const engine::Vector3 p = obj->transform().position();
+  return RoadStage::Screen({p.x, p.y});
+}
+
+TEST(KitOverlay, AWrongTapShowsTheCrossAtOnceAndARightOneTheTickBeforeTheReward) {
+  RoadStage game;
+  game.OpenMain();
+  ASSERT_EQ(LevelPresenter::Instance().LevelID(), 1);
+  EXPECT_TRUE(MarksOnOverlay("EffectWrong").empty());
+
+  // The apple is wrong: the cross pops in under the overlay in the frame of the release,
+  // shakes, and is gone a moment later.
+  const engine::Float2 apple = ScreenOf("Apple");
+  game.input().PointerDown(apple);
+  game.Frames(1);
+  game.input().PointerUp(apple);
+  game.Frames(1);
+  ASSERT_EQ(GameControllers::Instance->verdict(), GameControllers::Verdict::Wrong);
+  auto crosses = MarksOnOverlay("EffectWrong");
+  ASSERT_EQ(crosses.size(), 1u);
+  ExpectShown(crosses[0], "\u2716");
+  engine::Transform& mark = crosses[0]->GetChild(0)->transform();
+  EXPECT_LT(mark.localScale().x, 0.8f) << "it starts small and grows";
+  game.Run(0.3f);
+  EXPECT_NEAR(mark.localScale().x, 1.f, 0.05f);
+  EXPECT_NE(mark.localPosition().x, 540.f) << "it shakes after growing";
+  game.Run(1.f);
+  EXPECT_TRUE(MarksOnOverlay("EffectWrong").empty()) << "a wrong mark does not stay";
+
+  // The carrot is right: the tick shows while no dialog is open, and still when the reward
+  // dialog opens over it.
+  const engine::Float2 carrot = ScreenOf("Carrot");
+  game.input().PointerDown(carrot);
+  game.Frames(1);
+  game.input().PointerUp(carrot);
+  game.Frames(1);
+  ASSERT_EQ(GameControllers::Instance->verdict(), GameControllers::Verdict::Right);
+  auto ticks = MarksOnOverlay("EffectRight");
+  ASSERT_EQ(ticks.size(), 1u);
+  ExpectShown(ticks[0], "\u2714");
+  int frames = 0;
+  while (!Dialog_LevelReward::isShowing() && frames < 120) {
+    EXPECT_EQ(MarksOnOverlay("EffectRight").size(), 1u) << "frame " << frames;
+    game.Frames(1);
+    ++frames;
+  }
+  ASSERT_TRUE(Dialog_LevelReward::isShowing());
+  EXPECT_GE(frames, 20) << "the tick has time to be seen before the dialog";
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 const std::set<std::string> kAllowedGameHeaders = {
     "game/CoreDataPresenter.h", "game/GamePresenter.h", "game/LevelPresenter.h", "game/GameAbData.h",
     "game/GameCoreConfig.h",    "game/LevelConfig.h",   "game/RedeemGameType.h",
+    // The older front end's stored keys and its question source, read by its play scene.
+    "game/KeySave.h", "game/FileControl.h",
 };
 
 // The name of a `#include "name"` line, or empty for any other line.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "sdk/AndroidProxy.h"
 #include "sdk/Sdk.h"
@@ -169,6 +172,57 @@ TEST(AndroidProxy, StartsThroughTheHostClassTable) {
   ASSERT_NE(setKey, nullptr);
   EXPECT_EQ(std::get<std::string>(setKey->args[1]), "0");
   EXPECT_EQ(Mgr::Instance().GetString("Anything", ""), "");
+}
+
+// What the native side receives for each query of the game: the bridge method and its
+// exact key (and the second argument where there is one).
+TEST(AndroidProxy, EachQuerySendsItsKey) {
+  AndroidFixture f;
+  f.bridgeObject->AnswerValue("getInt", int32_t{0});
+  f.bridgeObject->AnswerValue("getLong", int64_t{0});
+  struct Row {
+    const char* query;
+    std::function<void()> ask;
+    const char* method;
+    std::vector<std::string> args;
+  };
+  using sdk::Sdk;
+  const std::vector<Row> rows = {
+      {"IsSdkReady", [] { Sdk::IsSdkReady(); }, "Is", {"LoadingReady"}},
+      {"IsNetworkOk", [] { Sdk::IsNetworkOk(); }, "Is", {"NetworkOk"}},
+      {"HadInitNtpTime", [] { Sdk::HadInitNtpTime(); }, "Is", {"InitNtpTime"}},
+      {"IsUpdateUser", [] { Sdk::IsUpdateUser(); }, "Is", {"UpdateUser"}},
+      {"HasAmazon", [] { Sdk::HasAmazon(); }, "Is", {"HasAmazon"}},
+      {"GetCurrentNtpTime", [] { Sdk::GetCurrentNtpTime(); }, "getLong", {"CurrentNtpTime"}},
+      {"GetAbContent", [] { Sdk::GetAbContent("game_core"); }, "getString", {"AbContent", "game_core"}},
+      {"GetTestConfig", [] { Sdk::GetTestConfig(); }, "getString", {"TestConfig", ""}},
+      {"GetAppName", [] { Sdk::GetAppName(); }, "getString", {"AppName", ""}},
+      {"GetSysLanguageCode", [] { Sdk::GetSysLanguageCode(); }, "getString", {"SysLanguageCode", ""}},
+      {"GetNetCountryCode", [] { Sdk::GetNetCountryCode(); }, "getString", {"NetCountryCode", ""}},
+      {"GetHost", [] { Sdk::GetHost(); }, "getString", {"Host", ""}},
+      {"GetHeader", [] { Sdk::GetHeader(); }, "getString", {"Header", ""}},
+      {"GetSysCountryCode", [] { Sdk::GetSysCountryCode(); }, "getString", {"SysCountryCode", ""}},
+      {"GetEmail", [] { Sdk::GetEmail(); }, "getString", {"Email", ""}},
+      {"GetGaId", [] { Sdk::GetGaId(); }, "getString", {"GaId", ""}},
+      {"GetMediaSource", [] { Sdk::GetMediaSource(); }, "getString", {"MediaSource", ""}},
+      {"GetMediaSourceAdSet", [] { Sdk::GetMediaSourceAdSet(); }, "getString", {"MediaSourceAdSet", ""}},
+      {"GetFullAdTimes", [] { Sdk::GetFullAdTimes(); }, "getInt", {"FullAdTimes"}},
+      {"GetRewardAdTimes", [] { Sdk::GetRewardAdTimes(); }, "getInt", {"RewardAdTimes"}},
+      {"GetNotchScreen", [] { Sdk::GetNotchScreen(); }, "getInt", {"NotchScreen"}},
+  };
+  LogCapture quiet;  // one forwarding line per query
+  for (const Row& row : rows) {
+    f.bridgeObject->ClearCalls();
+    row.ask();
+    const auto calls = f.bridgeObject->Calls();
+    ASSERT_EQ(calls.size(), 1u) << row.query;
+    EXPECT_EQ(calls[0].method, row.method) << row.query;
+    std::vector<std::string> args;
+    for (const HostValue& a : calls[0].args) {
+      args.push_back(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : "<not text>");
+    }
+    EXPECT_EQ(args, row.args) << row.query;
+  }
 }
 
 TEST(AndroidProxy, InterstitialWithoutCacheNeverRunsItsClose) {

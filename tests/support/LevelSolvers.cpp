@@ -1,9 +1,12 @@
 #include "support/LevelSolvers.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/Input.h"
 #include "engine/LegacyUi.h"
-#include "levels/TapElements.h"
-#include "levels/TapScripts.h"
+#include "engine/SpriteRenderer.h"
 #include "levels/UiControllers.h"
 
 namespace testsupport {
@@ -72,7 +75,10 @@ const std::map<int, LevelSolver> kSolvers = {
      }},
     {101,
      [](LevelRun& k) {
-       if (auto* field = k.Get<engine::InputField>("Canvas/Input")) field->SetTextFromUser("carrot");
+       // Tap the field, type the name of the picture, press OK.
+       k.PressUi("Canvas/Input");
+       k.game.input().TypeText("carrot");
+       k.game.Frames(1);
        k.PressUi("Canvas/Ok");
      }},
     {102,
@@ -338,20 +344,52 @@ const std::map<int, LevelSolver> kSolvers = {
     {7, [](LevelRun& k) { k.PressUi("Canvas/Choice1"); }},
     {10,
      [](LevelRun& k) {
-       // Watch the shuffle, then tap the cup the lemon went under.
-       auto* game = k.level != nullptr ? k.level->GetComponent<KorvelLevelScript_10>() : nullptr;
-       if (game == nullptr) return;
-       for (int f = 0; f < 8 * 60 && game->State != 2; ++f) k.game.Frames(1);
-       for (const char* cup : {"Cup0", "Cup1", "Cup2"}) {
-         if (k.Get<SingleTouchElement>(cup)->index == game->lemonIndex) k.TapWorld(cup);
+       // The lemon lies in view under the raised cups: note the cup above it, follow that cup
+       // with the eyes through the swaps, and tap it once the cups have come to rest.
+       const std::vector<std::string> cups = {"Cup0", "Cup1", "Cup2"};
+       const float lemonX = k.World("Lemon").x;
+       std::string watched;
+       for (const std::string& cup : cups) {
+         if (watched.empty() || std::fabs(k.World(cup).x - lemonX) < std::fabs(k.World(watched).x - lemonX)) {
+           watched = cup;
+         }
        }
+       auto places = [&] {
+         std::vector<engine::Vector2> out;
+         for (const std::string& cup : cups) out.push_back(k.World(cup));
+         return out;
+       };
+       std::vector<engine::Vector2> last = places();
+       bool moved = false;
+       int still = 0;
+       for (int f = 0; f < 8 * 60 && (!moved || still < 20); ++f) {
+         k.game.Frames(1);
+         const std::vector<engine::Vector2> now = places();
+         if (now == last) {
+           ++still;
+         } else {
+           moved = true;
+           still = 0;
+         }
+         last = now;
+       }
+       k.TapWorld(watched);
      }},
     {11,
      [](LevelRun& k) {
        for (const char* p : {"Sun", "Sun", "Moon", "Moon", "Moon"}) k.TapWorld(p);
      }},
-    // The card of the main game: with money mode on and no game chosen there is none to tap.
-    {15, [](LevelRun& k) { k.TapWorld("Cards/" + KorvelLevelScript_15::AnswerName()); }},
+    // Tap the small card that shows the big card's picture.
+    {15,
+     [](LevelRun& k) {
+       auto* big = k.Get<engine::SpriteRenderer>("BigCard");
+       engine::GameObject* cards = k.Find("Cards");
+       if (big == nullptr || cards == nullptr) return;
+       for (engine::GameObject* card : cards->children()) {
+         auto* face = card->GetComponent<engine::SpriteRenderer>();
+         if (face != nullptr && face->spriteName == big->spriteName) k.TapWorld("Cards/" + card->name());
+       }
+     }},
     {33,
      [](LevelRun& k) {
        k.TapWorld("Numbers/N9");
