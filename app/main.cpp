@@ -32,6 +32,7 @@
 #include "render/MixerAudio.h"
 #include "render/Run.h"
 #include "render/Window.h"
+#include "sdk/DefaultProxy.h"
 #include "sdk/Sdk.h"
 #include "ui/Package.h"
 #include "ui/Stage.h"
@@ -67,7 +68,11 @@ void PrintHelp() {
       "  --seed N          start the random numbers from N (0 to 4294967295); without it a\n"
       "                    session in a window draws a seed from the system at launch, a\n"
       "                    scripted one (headless, screenshot) uses a fixed one so its lines repeat\n"
-      "  --assets DIR      the authored data folder");
+      "  --assets DIR      the authored data folder\n"
+      "  --test-mode       test mode: the test buttons and panels, and the game's debug lines\n"
+      "                    (which the console then shows); off for a player\n"
+      "  --verbose         the console shows info lines too (without it: warnings, errors and\n"
+      "                    the headless session's step lines)");
 }
 
 struct Options {
@@ -82,6 +87,8 @@ struct Options {
   std::filesystem::path assets = BT_ASSETS_DIR;
   int level = 0;
   std::optional<uint32_t> seed;
+  bool testMode = false;
+  bool verbose = false;
 };
 
 // Returns nothing (after printing why) when the command line is wrong.
@@ -112,6 +119,10 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.help = true;
     } else if (std::strcmp(a, "--headless") == 0) {
       o.headless = true;
+    } else if (std::strcmp(a, "--test-mode") == 0) {
+      o.testMode = true;
+    } else if (std::strcmp(a, "--verbose") == 0) {
+      o.verbose = true;
     } else if (std::strcmp(a, "--frames") == 0) {
       const std::optional<int> n = number(i, a, 100'000'000);
       if (!n) return std::nullopt;
@@ -226,6 +237,8 @@ void RunSession(engine::Engine& e, ui::Stage& stage, const Options& o, std::opti
     return true;
   };
   host::RunHeadless(e, &stage, run);
+  // The game ended itself (the player declined the privacy terms).
+  if (e.quitRequested()) std::printf("quit\n");
   std::fflush(stdout);
 }
 
@@ -237,6 +250,9 @@ int Run(const Options& options) {
   }
   // The run's session state; it outlives the engine and the stage (framework/Session.h).
   Orvane::Session session;
+  // The desktop bridge's log flag, which the game takes as its test mode, before the SDK
+  // starts and reads it.
+  sdk::bridge::proxy::DefaultProxy::SetTestSwitchesOn(options.testMode);
   engine::EngineOptions eo;
   eo.assetsDir = options.assets;
   // The store makes the folder; one it cannot write gives a session on a memory-only store.
@@ -256,16 +272,7 @@ int Run(const Options& options) {
   RegisterGameScenes(e.Scenes());
   e.Scenes().LoadScene(LoadingScene::kSceneName);
   // --level: swap the template in once the main scene has put up its own first level.
-  int levelCb = -1;
-  if (options.level > 0) {
-    levelCb = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, &levelCb, id = options.level] {
-      MainScene* scene = MainScene::Instance;
-      if (scene == nullptr || scene->levelObj.get() == nullptr || levelCb < 0) return;
-      scene->ShowLevelTemplate(id);
-      e.RemoveFrameCallback(levelCb);
-      levelCb = -1;
-    });
-  }
+  if (options.level > 0) MainScene::ShowLevelTemplateOnceUp(options.level);
 
   // The player at the window (and its offscreen picture) is told once the main scene is up;
   // the log said it at start, which is all a headless session gets.
@@ -301,14 +308,13 @@ int Run(const Options& options) {
       render::RunWindow(e, &stage, *window, options.framesGiven ? options.frames : -1);
       stage.SetSoundPlayer(nullptr);
     } else {
-      engine::Log::Info("brainteaser: no display; running the session without a window");
+      engine::Log::Warning("brainteaser: no display; running the session without a window");
       if (noticeCb >= 0) e.RemoveFrameCallback(noticeCb);  // nobody would see it
       noticeCb = -1;
       if (!options.seed) e.GetRandom().Seed(kScriptSeed);  // before the first frame draws
       RunSession(e, stage, options, std::move(script), /*paced=*/true);
     }
   }
-  if (levelCb >= 0) e.RemoveFrameCallback(levelCb);
   if (noticeCb >= 0) e.RemoveFrameCallback(noticeCb);
   e.Quit();
   // Nothing of this session was kept: the caller must not take it for a saved one.
@@ -325,6 +331,9 @@ int main(int argc, char** argv) {
     PrintHelp();
     return 0;
   }
+  // Debug lines are for whoever asked for them; a player's console shows what went wrong.
+  engine::Log::SetConsoleLevel(options->verbose || options->testMode ? engine::LogLevel::Info
+                                                                     : engine::LogLevel::Warning);
   try {
     return Run(*options);
   } catch (const engine::DataDirInUse& ex) {

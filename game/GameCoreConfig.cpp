@@ -61,3 +61,10 @@ int LevelConfig::GetLevelID(int index) const {
   }
   return 0;
 }
+
+int LevelConfig::GetLevelIndex(int id) const {
+  for (const auto& row : LevelDataInfos) {
+    if (row.id == id) return row.index;
+  }
+  return 0;
+}

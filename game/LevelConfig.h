@@ -20,6 +20,8 @@ struct LevelConfig {
 
   // The id of the first row with that index; 0 when there is none.
   int GetLevelID(int index) const;
+  // The index of the first row with that template id; 0 when the template is not played.
+  int GetLevelIndex(int id) const;
 
   static auto JsonFields() { return std::make_tuple(SJsonField("LevelDataInfos", &LevelConfig::LevelDataInfos)); }
 };

@@ -61,6 +61,11 @@ class LevelPresenter : public Orvane::Presenter<LevelPresenter> {
   void SetLevelID(int value);
   bool WasShowTip() const { return data->wasShowTip; }
   void SetWasShowTip(bool value);
+  // The number the header shows: the level number, unless a template was put on screen
+  // outside the sequence (MainScene::ShowLevelTemplate), which shows its own number until
+  // the sequence loads a level again. Not stored: the player's place stays the sequence's.
+  int ShownNumber() const { return _shownNumber > 0 ? _shownNumber : data->levelNum; }
+  void SetShownNumber(int number) { _shownNumber = number; }
 
   // Every chestGetLevel-th level is a prize level. It reads the configuration, so only after
   // the main scene was entered.
@@ -75,4 +80,5 @@ class LevelPresenter : public Orvane::Presenter<LevelPresenter> {
 
  private:
   void Save() { option->SetDirty(true); }
+  int _shownNumber = 0;
 };

@@ -9,7 +9,10 @@
 void LoadingPrivacyDialog::OnInit() { SetContentWith("loading", "确认界面", FixMode::Center); }
 
 void LoadingPrivacyDialog::InitTouchListener() {
-  AddButtonClick("bg.btnClose", [this] { Close(); });
+  AddButtonClick("bg.btnClose", [this] {
+    if (onCloseEnter) onCloseEnter();
+    Close();
+  });
   AddButtonClick("m_btnNo", [this] {
     if (onCancelEnter) onCancelEnter();
     Close();

@@ -10,9 +10,12 @@ class LoadingPrivacyDialog : public Orvane::SDialogX<LoadingPrivacyDialog> {
  public:
   using OnCancelEnter = std::function<void()>;
   using OnConfirmEnter = std::function<void()>;
+  using OnCloseEnter = std::function<void()>;
 
   OnCancelEnter onCancelEnter;
   OnConfirmEnter onConfirmEnter;
+  // The close box; without it the box only closes the dialog.
+  OnCloseEnter onCloseEnter;
 
  protected:
   void OnInit() override;

@@ -233,9 +233,16 @@ void LoadingScene::CheckSwitchScene() {
     return;
   }
   LoadingPrivacyDialog* dialog = LoadingPrivacyDialog::OpenDialog();
+  // Declining ends the program where the platform lets a program end itself: on Android and
+  // on the desktop (iPhone asks for no consent). The desktop has no back gesture that would
+  // leave the dialog either, so its close box declines too; on Android it only closes, and
+  // the next gate check asks again.
   dialog->onCancelEnter = [] {
-    if (Orvane::Util::IsAndroid()) engine::Engine::Current().Quit();
+    if (!Orvane::Util::IsIOS()) engine::Engine::Current().Quit();
   };
+  if (!Orvane::Util::IsAndroid() && !Orvane::Util::IsIOS()) {
+    dialog->onCloseEnter = [] { engine::Engine::Current().Quit(); };
+  }
   dialog->onConfirmEnter = [this] {
     agreeTicked = true;
     if (ui::Button* box = agreeBtn.get()) SelectPage(box, "state", "ok");

@@ -1,6 +1,7 @@
 #include "game/MainScene.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "economy/CalcPresenter.h"
@@ -144,6 +145,7 @@ void MainScene::TrackLevel(const char* event) {
 
 void MainScene::LoadLevel() {
   LevelPresenter& level = levelPre();
+  level.SetShownNumber(0);
   if (engine::GameObject* old = levelObj.get()) engine::DestroyImmediate(old);
   levelObj = nullptr;
   if (level.IsDone()) {
@@ -181,9 +183,26 @@ void MainScene::RebuildOverlay() {
 void MainScene::ShowLevelTemplate(int id) {
   if (engine::GameObject* old = levelObj.get()) engine::DestroyImmediate(old);
   levelObj = nullptr;
-  levelPre().SetLevelID(id);  // the texts and the bar follow the template on screen
+  LevelPresenter& level = levelPre();
+  // The header names the template's place in the play order, or its id when it has none.
+  const int place = CoreDataPresenter::LevelConfig().GetLevelIndex(id);
+  level.SetShownNumber(place > 0 ? place : id);
+  level.SetLevelID(id);  // the texts and the bar follow the template on screen
+  level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
   InstantiateLevel(id);
   ResetControllers();
+}
+
+void MainScene::ShowLevelTemplateOnceUp(int id) {
+  engine::Engine& e = engine::Engine::Current();
+  auto callback = std::make_shared<int>(-1);
+  *callback = e.AddFrameCallback(engine::FramePhase::BeginFrame, [&e, callback, id] {
+    MainScene* scene = Instance;
+    if (scene == nullptr || scene->levelObj.get() == nullptr || *callback < 0) return;
+    scene->ShowLevelTemplate(id);
+    e.RemoveFrameCallback(*callback);
+    *callback = -1;
+  });
 }
 
 void MainScene::InstantiateLevel(int id) {
@@ -211,6 +230,7 @@ void MainScene::SkipLevel() {
 
 void MainScene::LoadTargetLevel(int index) {
   LevelPresenter& level = levelPre();
+  level.SetShownNumber(0);
   level.SetIsDone(true);
   level.SetLevelIndex(index);
   level.SetLevelID(CoreDataPresenter::LevelConfig().GetLevelID(index));

@@ -66,6 +66,9 @@ class MainScene : public engine::Behaviour {
   // rebuilt from its template first, so whatever the last level's script did to the question
   // text, the counter labels or the play panel never reaches the next level.
   void ShowLevelTemplate(int id);
+  // Puts template `id` on screen once the main scene has put up its own first level, from
+  // the first frame that finds it up (the app's --level, to look at or play one template).
+  static void ShowLevelTemplateOnceUp(int id);
   // Stops the global double-guide check (the double-guide dialog calls it).
   static void StopCheckDoubleGuide();
 

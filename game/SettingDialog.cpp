@@ -1,6 +1,7 @@
 #include "game/SettingDialog.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "sdk/Sdk.h"
 #include "sdk/Track.h"
 #include "ui/Controller.h"
+#include "ui/List.h"
+#include "ui/Package.h"
 
 namespace {
 
@@ -56,7 +59,10 @@ void SettingDialog::OnEnter() {
     combo->SetItems(std::move(items));
     combo->SetValues(std::move(values));
     SelectCurrentLanguage();
-    combo->onClick().Add([] { sdk::SdkTrack::Track512Commit("c_index", 10); });
+    combo->onClick().Add([this] {
+      sdk::SdkTrack::Track512Commit("c_index", 10);
+      OpenLanguageList();
+    });
     combo->onChanged().Add([this] {
       ui::ComboBox* box = languageComboBox.get();
       if (box == nullptr) return;
@@ -140,4 +146,52 @@ void SettingDialog::SetUpTestButton() {
   AddButtonClick(testBtn, [] {
     if (Orvane::Util::IsTestMode && *OpenBlindboxTestMode) OpenBlindboxTestMode();
   });
+}
+
+void SettingDialog::OpenLanguageList() {
+  ui::ComboBox* combo = languageComboBox.get();
+  ui::Component* content = contentPane();
+  if (combo == nullptr || content == nullptr || languageList.alive()) return;
+  auto* drop = dynamic_cast<ui::Component*>(ui::Package::CreateObject("Setting", "SettingComboList"));
+  auto* list = drop != nullptr ? dynamic_cast<ui::List*>(drop->GetChild("list")) : nullptr;
+  if (list == nullptr) {
+    throw std::logic_error("SettingDialog: ui://Setting/SettingComboList is not a component with a list \"list\"");
+  }
+  drop->SetName("LanguageList");
+  drop->SetSize(content->width(), content->height());
+  content->AddChild(drop);
+  languageList = drop;
+
+  // The box's own texts: each language in its own name, whatever the current one is.
+  for (const std::string& name : combo->items()) list->AddItemFromPool()->SetText(name);
+  list->SetSelectedIndex(combo->selectedIndex());
+  list->ResizeToFit(combo->visibleItemCount());
+  // Under the box, or above it when the page has no room below.
+  ui::Vec2 at = drop->GlobalToLocal(combo->LocalToGlobal({0.f, combo->height()}));
+  if (at.y + list->height() > drop->height())
+    at.y = drop->GlobalToLocal(combo->LocalToGlobal({0.f, 0.f})).y - list->height();
+  list->SetXY(at.x, at.y);
+  if (ui::Object* frame = drop->GetChild("frame")) {
+    constexpr float kBorder = 4.f;
+    frame->SetXY(at.x - kBorder, at.y - kBorder);
+    frame->SetSize(list->width() + 2.f * kBorder, list->height() + 2.f * kBorder);
+  }
+
+  list->onClickItem().Add([this](ui::EventContext& ev) {
+    ui::ComboBox* box = languageComboBox.get();
+    ui::Component* open = languageList.get();
+    auto* const* item = std::any_cast<ui::Object*>(&ev.data);
+    auto* items = open != nullptr ? dynamic_cast<ui::List*>(open->GetChild("list")) : nullptr;
+    const int index = item != nullptr && items != nullptr ? items->GetChildIndex(*item) : -1;
+    CloseLanguageList();
+    // Applies the language through the box's change handler: texts now, the choice stored.
+    if (box != nullptr && index >= 0 && index < static_cast<int>(box->items().size())) box->ChooseItem(index);
+  });
+  // A tap anywhere else on the page closes the list and changes nothing.
+  drop->onClick().Add([this] { CloseLanguageList(); });
+}
+
+void SettingDialog::CloseLanguageList() {
+  if (ui::Component* drop = languageList.get()) drop->Dispose();
+  languageList = nullptr;
 }

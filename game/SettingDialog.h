@@ -38,6 +38,11 @@ class SettingDialog : public Orvane::SDialog {
   ui::Ref<ui::TextField> termsText;
   ui::Ref<ui::ComboBox> languageComboBox;
   int basicFontSize = 0;
+  // The language box's drop-down while it is open (over the page, in the content), else
+  // empty. A click on the box opens it; choosing a language or a tap beside it closes it.
+  ui::Ref<ui::Component> languageList;
+  void OpenLanguageList();
+  void CloseLanguageList();
 
  protected:
   bool useContentAnimation() const override { return true; }

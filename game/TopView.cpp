@@ -120,7 +120,7 @@ void TopView::UpdateLevel() {
   LevelPresenter& level = LevelPresenter::Instance();
   SetPage(levelCom.get(), "IsPrize", level.isPrizeLevel() ? "true" : "false");
   if (ui::TextField* t = text_Level.get()) {
-    t->SetVar("level", std::to_string(level.LevelNum()));
+    t->SetVar("level", std::to_string(level.ShownNumber()));
     t->FlushVars();
   }
   if (ui::TextField* q = text_Question.get()) {

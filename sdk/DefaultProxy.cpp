@@ -16,6 +16,16 @@ nlohmann::ordered_json& DefaultProxy::s_testJson() {
   return Orvane::Session::Current().Get<Slot>().json;
 }
 
+bool& DefaultProxy::s_testSwitches() {
+  struct Slot {
+    bool on = false;
+  };
+  return Orvane::Session::Current().Get<Slot>().on;
+}
+
+void DefaultProxy::SetTestSwitchesOn(bool on) { s_testSwitches() = on; }
+bool DefaultProxy::TestSwitchesOn() { return s_testSwitches(); }
+
 void DefaultProxy::Jump(const std::string& key, const std::string&) {
   if (key == "EnterShare" && _shareAction) _shareAction(ShareType::RewardAnim, 2, 0.0, 1, true, true, 10.0);
 }

@@ -63,10 +63,15 @@ void Log::RemoveSink(int key) {
   std::erase_if(s.sinks, [key](const auto& p) { return p.first == key; });
 }
 
-void Log::SetConsole(bool on, LogLevel minLevel) {
+void Log::SetConsole(bool on) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   s.console = on;
+}
+
+void Log::SetConsoleLevel(LogLevel minLevel) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
   s.consoleMin = minLevel;
 }
 

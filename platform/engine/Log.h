@@ -36,8 +36,10 @@ class Log {
   static int AddSink(Sink sink);
   static void RemoveSink(int key);
 
-  // Console output at or above `minLevel`; on by default at Info.
-  static void SetConsole(bool on, LogLevel minLevel = LogLevel::Info);
+  // Console output on or off (on by default); a capture switches it off while it lives.
+  static void SetConsole(bool on);
+  // The least level the console prints (Info by default); kept while captures come and go.
+  static void SetConsoleLevel(LogLevel minLevel);
 
  private:
   struct State;

@@ -29,3 +29,24 @@ TEST(Log, RemovedSinkSeesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The app's quiet console: info lines stay off the console, also after a capture (which
+// switches the console off while it lives) has come and gone; sinks still see everything.
+TEST(Log, ConsoleLevelHoldsAcrossCaptures) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  { engine::LogCapture passing; }
+  int seen = 0;
+  const int key = engine::Log::AddSink([&](const engine::LogEntry&) { ++seen; });
+  testing::internal::CaptureStderr();
+  engine::Log::Info("quiet line");
+  engine::Log::Warning("loud line");
+  const std::string console = testing::internal::GetCapturedStderr();
+  engine::Log::RemoveSink(key);
+  engine::Log::SetConsoleLevel(engine::LogLevel::Info);
+  EXPECT_EQ(console, "[warning] loud line\n");
+  EXPECT_EQ(seen, 2);
+}
+
+}  // namespace

@@ -42,6 +42,7 @@ struct HintDialogTest : ::testing::Test {
     return page != nullptr ? *page : std::string();
   }
 
+  testsupport::TestModeOn testMode;  // the tracking lines these tests read are debug lines
   RoadStage game;
 };
 

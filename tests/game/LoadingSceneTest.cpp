@@ -5,10 +5,12 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "framework/SDialogManager.h"
+#include "framework/Session.h"
 #include "game/LoadingPrivacyDialog.h"
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
 #include "support/RoadStage.h"
+#include "support/ScreenTaps.h"
 #include "ui/Stage.h"
 #include "ui/Tweens.h"
 
@@ -117,6 +119,41 @@ TEST(LoadingScene, UntickedBoxOpensTheConsentDialogAndConfirmOpensTheGate) {
   EXPECT_EQ(l.game.engine->Prefs().GetInt(LoadingScene::kAgreeKey, 0), 1);
   l.UntilMain(1.f);
   EXPECT_NE(MainScene::Instance, nullptr);
+}
+
+// Declining on the consent dialog ends the program through the engine's quit (every
+// record written, the store saved), which stops the app's frame loop; the app then leaves
+// as after Escape (the ctest ConsentDeclinedEndsTheSession runs the program so).
+// On Android the close box only closes the dialog, and the next check asks again.
+TEST(LoadingScene, DecliningConsentQuitsTheProgramWhereThePlatformAllows) {
+  struct Row {
+    engine::PlatformId platform;
+    const char* button;
+    bool quits;
+  };
+  const Row rows[] = {
+      {engine::PlatformId::Desktop, "m_btnNo", true},
+      {engine::PlatformId::Desktop, "bg.btnClose", true},
+      {engine::PlatformId::Android, "m_btnNo", true},
+      {engine::PlatformId::Android, "bg.btnClose", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.button) + (row.platform == engine::PlatformId::Android ? " on Android" : ""));
+    Orvane::Session run;  // each row a run of its own
+    Loading l(100, row.platform);
+    l.scene->OnClickAgree();  // untick
+    l.game.Run(17.f);         // the dialog is up and its show animation done
+    auto* dialog = Orvane::SDialogManager::instance().GetDialog<LoadingPrivacyDialog>();
+    ASSERT_NE(dialog, nullptr);
+    testsupport::TapChild(l.game.input(), dialog->contentPane(), row.button);
+    EXPECT_EQ(l.game.engine->quitRequested(), row.quits);
+    EXPECT_FALSE(LoadingPrivacyDialog::isShowing());
+    EXPECT_FALSE(l.scene->allowSwitchScene);
+    if (!row.quits) {
+      l.game.Run(2.f);
+      EXPECT_TRUE(LoadingPrivacyDialog::isShowing()) << "asked again";
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "economy/CalcPresenter.h"
 #include "economy/RewardPresenter.h"
 #include "engine/Log.h"
+#include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/Session.h"
 #include "framework/Util.h"
@@ -16,6 +17,7 @@
 #include "game/LevelPresenter.h"
 #include "game/MainScene.h"
 #include "game/QueueDialog.h"
+#include "game/TopView.h"
 #include "levels/GameControllers.h"
 #include "support/RoadStage.h"
 #include "support/ScratchDir.h"
@@ -52,6 +54,7 @@ TEST(MainScene, PastTheLastAuthoredLevelTheIndexIsDrawnFromTheAuthoredSet) {
 }
 
 TEST(MainScene, SkipAndTargetLevelClearTheFreezeFlagsOfTheLastLevel) {
+  testsupport::TestModeOn testMode;  // the tracking lines it reads are debug lines
   RoadStage game;
   game.OpenMain();
   engine::LogCapture log;  // tracking lines
@@ -84,6 +87,42 @@ TEST(MainScene, AMissingTemplateShowsNoLevelButTheGameGoesOn) {
   EXPECT_NE(MainScene::Instance->levelObj.get(), nullptr);
 }
 
+// A template put on screen out of the sequence (the app's --level) shows its place in the
+// play order in the header, or its id where it has none (the sliding picture and the peg
+// board are in no place), with its own question; the player's place is left as it was, and
+// the sequence's next level shows its own number again.
+TEST(MainScene, AShownTemplateNamesItsPlaceInThePlayOrderOrItsId) {
+  RoadStage game;
+  game.OpenMain();
+  TopView* bar = MainScene::Instance->GetTopView();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->text_Level->displayText(), "Level 1");
+  struct Row {
+    int id;
+    const char* header;
+    const char* question;
+  };
+  const Row rows[] = {
+      {100, "Level 6", "KorvelQuestion_100"},
+      {121, "Level 121", "KorvelQuestion_121"},
+      {122, "Level 122", "KorvelQuestion_122"},
+  };
+  for (const Row& row : rows) {
+    MainScene::Instance->ShowLevelTemplate(row.id);
+    game.Frames(1);
+    ASSERT_NE(MainScene::Instance->levelObj.get(), nullptr) << row.id;
+    EXPECT_EQ(bar->text_Level->displayText(), row.header);
+    std::string question;
+    ASSERT_TRUE(Orvane::LanguageMgr::Instance().GetTextByKey(row.question, question));
+    EXPECT_EQ(bar->text_Question->text(), question) << row.id;
+  }
+  EXPECT_EQ(Level().LevelNum(), 1);
+  EXPECT_EQ(Level().LevelIndex(), 1);
+  engine::LogCapture log;  // tracking lines
+  MainScene::Instance->SkipLevel();
+  EXPECT_EQ(bar->text_Level->displayText(), "Level 2");
+}
+
 TEST(MainScene, RewardDrawsInOrderAndRespectsTheDiamondLimit) {
   auto reward = [](uint32_t seed, bool overLimit) {
     RoadStage game({}, seed);
@@ -112,6 +151,7 @@ TEST(MainScene, RewardDrawsInOrderAndRespectsTheDiamondLimit) {
 }
 
 TEST(MainScene, ClaimPaysIntoTheWalletAndClosingLoadsTheNextLevel) {
+  testsupport::TestModeOn testMode;  // the tracking lines it reads are debug lines
   RoadStage game;
   game.OpenMain();
   engine::LogCapture log;

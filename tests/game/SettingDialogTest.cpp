@@ -15,6 +15,8 @@
 #include "support/RoadStage.h"
 #include "support/ScreenTaps.h"
 #include "ui/Controller.h"
+#include "ui/List.h"
+#include "ui/Stage.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ struct SettingsTest : ::testing::Test {
   }
   void Tap(SettingDialog* d, const char* path) { testsupport::TapChild(game.input(), d->contentPane(), path); }
 
+  testsupport::TestModeOn testMode;  // the tracking lines these tests read are debug lines
   RoadStage game;
 };
 
@@ -82,6 +85,57 @@ TEST_F(SettingsTest, TheComboBoxListsTheLanguagesAndChangesTheCurrentOne) {
   // A change made elsewhere is shown in the box.
   Orvane::LanguageMgr::SetCurLanguageKey("ar");
   EXPECT_EQ(combo->value(), "ar");
+}
+
+// The box opens its list at a tap, each language in its own name; choosing one applies it
+// at once and stores it, a tap beside the list closes it and changes nothing.
+TEST_F(SettingsTest, TheLanguageBoxOpensAListAndChoosingALanguageAppliesIt) {
+  SettingDialog* d = Open();
+  ui::ComboBox* combo = d->languageComboBox.get();
+  auto shownList = [&]() -> ui::List* {
+    ui::Component* drop = d->languageList.get();
+    return drop != nullptr ? dynamic_cast<ui::List*>(drop->GetChild("list")) : nullptr;
+  };
+  auto names = [](ui::List* list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->numItems(); ++i) out.push_back(list->GetChildAt(i)->text());
+    return out;
+  };
+  ASSERT_EQ(shownList(), nullptr);
+  testsupport::TapCentre(game.input(), combo);
+  ui::List* list = shownList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(names(list), (std::vector<std::string>{"English", "Français", "العربية"}));
+  EXPECT_EQ(list->selectedIndex(), 0);
+  // The list lies under the box, inside the page.
+  const ui::Vec2 box = combo->LocalToGlobal({0.f, combo->height()});
+  const ui::Vec2 top = list->LocalToGlobal({0.f, 0.f});
+  EXPECT_NEAR(top.x, box.x, 0.5f);
+  EXPECT_NEAR(top.y, box.y, 0.5f);
+  EXPECT_LE(list->LocalToGlobal({list->width(), list->height()}).y, ui::Root::inst()->height());
+
+  // Beside the list: closed, nothing changed.
+  game.input().TapStage(combo->LocalToGlobal({0.f, -200.f}));
+  EXPECT_EQ(shownList(), nullptr);
+  EXPECT_EQ(Orvane::LanguageMgr::curLanguageKey(), "en");
+
+  auto* title = dynamic_cast<ui::TextField*>(d->contentPane()->GetChildByPath("node.title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), "Settings");
+  testsupport::TapCentre(game.input(), combo);
+  ASSERT_NE(shownList(), nullptr);
+  testsupport::TapCentre(game.input(), shownList()->GetChildAt(1));
+  EXPECT_EQ(shownList(), nullptr);
+  EXPECT_EQ(Orvane::LanguageMgr::curLanguageKey(), "fr");
+  EXPECT_EQ(combo->text(), "Français");
+  EXPECT_EQ(title->text(), "Paramètres");
+  EXPECT_EQ(game.engine->Prefs().GetString(Orvane::LanguageMgr::SaveKey, ""), "fr");
+
+  // Reopened, it marks the language now in use, still in the languages' own names.
+  testsupport::TapCentre(game.input(), combo);
+  ASSERT_NE(shownList(), nullptr);
+  EXPECT_EQ(shownList()->selectedIndex(), 1);
+  EXPECT_EQ(names(shownList()), (std::vector<std::string>{"English", "Français", "العربية"}));
 }
 
 TEST_F(SettingsTest, LongLinkTextsShrinkTogetherAndShortOnesGetTheirSizeBack) {

@@ -8,7 +8,9 @@
 #include "framework/SPlayer.h"
 #include "framework/SPresenter.h"
 #include "framework/Session.h"
+#include "framework/Util.h"
 #include "game/PresenterRegistry.h"
+#include "sdk/DefaultProxy.h"
 #include "sdk/Mgr.h"
 #include "sdk/Sdk.h"
 #include "sdk/SdkAb.h"
@@ -83,6 +85,8 @@ TEST(Startup, RunsOnTheStubBridgeAndKeepsRecordsAcrossARestart) {
     RunSession(db, 15, kStartMs);
     auto& bridge = BridgePresenter::Instance();
     EXPECT_EQ(bridge.record->data.starts, 1);
+    // A player's run: the stub reports its log flag off, so no test mode.
+    EXPECT_FALSE(Orvane::Util::IsTestMode);
     // The first network time is a new day for a new installation, the local midnight ten
     // seconds later is the second.
     EXPECT_EQ(bridge.newDays, 2);
@@ -90,8 +94,9 @@ TEST(Startup, RunsOnTheStubBridgeAndKeepsRecordsAcrossARestart) {
     EXPECT_EQ(Orvane::SDateManager::instance().countdownNewDay(), 86400 - 4);
   }
 
-  // The second run: a new session on the same data folder.
+  // The second run: a new session on the same data folder, in test mode (--test-mode).
   Orvane::Session second;
+  sdk::bridge::proxy::DefaultProxy::SetTestSwitchesOn(true);
   // 30 hours later: the first run ended at 00:00:04 local, the second starts at 05:59:50 a day on.
   RunSession(db, 2, kStartMs + 108000 * 1000);
   // Every presenter got its three passes in priority order, then the time away and the new
@@ -104,7 +109,7 @@ TEST(Startup, RunsOnTheStubBridgeAndKeepsRecordsAcrossARestart) {
   EXPECT_EQ(BridgePresenter::Instance().newDays, 1);
   EXPECT_GT(Orvane::SDateManager::instance().data().playTime, 10);
   EXPECT_FALSE(SPlayer::IsEmptyPackage);
-  // The stub's test configuration turns logging on, and test mode follows it.
+  // In test mode the stub's test configuration turns logging on, and test mode follows it.
   EXPECT_TRUE(Orvane::Util::IsTestMode);
   // The A/B record's built-in test values, handed to the stub at start-up, reach the A/B
   // reader and switch money mode on.

@@ -55,6 +55,7 @@ struct TopViewTest : ::testing::Test {
     game.Frames(1);
   }
 
+  testsupport::TestModeOn testMode;  // the tracking lines these tests read are debug lines
   RoadStage game;
   TopView* bar = nullptr;
 };

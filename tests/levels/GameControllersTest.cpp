@@ -65,6 +65,7 @@ TEST(GameControllers, PickKeepsLowestLayerThenHighestOrderAndStopsAtAHitWithoutS
 }
 
 struct InLevel : ::testing::Test {
+  testsupport::TestModeOn testMode;  // the tracking lines it counts are debug lines
   RoadStage game;
   engine::LogCapture log;
   void SetUp() override { game.OpenMain(); }

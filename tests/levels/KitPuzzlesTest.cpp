@@ -1,6 +1,7 @@
 // The finding and sliding-picture templates played through input.
 #include <gtest/gtest.h>
 
+#include "framework/Session.h"
 #include "levels/OlderPuzzles.h"
 #include "support/KitStage.h"
 
@@ -105,6 +106,59 @@ TEST(KitPegs, AnyOtherDropOnlySendsThePegBack) {
   p.k.game.Drag(RoadStage::Screen(from), RoadStage::Screen(p.HoleAt(3, 0)));
   EXPECT_EQ(p.Shown(), "ooooo/ooooo/ooooo/.oooo/");
   EXPECT_NEAR(p.Peg(2, 0)->transform().position().x, from.x, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::RoadStage;
+
+// The two templates outside the play order are played the way the app's --level shows one:
+// put on screen over the main scene's first level, then played through input alone.
+TEST(KitOutsideThePlayOrder, TheSlidingPictureAndThePegBoardPlayFromTheLevelSwitch) {
+  {
+    RoadStage game;
+    engine::LogCapture log;
+    MainScene::ShowLevelTemplateOnceUp(121);
+    game.OpenMain();
+    ASSERT_NE(MainScene::Instance->levelObj.get(), nullptr);
+    auto* slicer = MainScene::Instance->levelObj->GetComponentInChildren<AutoSpriteSlicer>();
+    ASSERT_NE(slicer, nullptr) << "template 121 is on screen";
+    // The piece nearest the hole is beside it: a tap slides it in and the hole takes its place.
+    const engine::Vector2 hole = slicer->_PosObjectNull;
+    engine::GameObject* beside = nullptr;
+    float best = 1e9f;
+    for (const auto& row : slicer->_arrPicture) {
+      for (const auto& piece : row) {
+        if (!piece->activeSelf()) continue;
+        const float d = (engine::Vector2(piece->transform().position()) - hole).magnitude();
+        if (d < best) best = d, beside = piece.get();
+      }
+    }
+    ASSERT_NE(beside, nullptr);
+    const engine::Vector2 from(beside->transform().position());
+    game.Tap(RoadStage::Screen(from));
+    EXPECT_NEAR((engine::Vector2(beside->transform().position()) - hole).magnitude(), 0.f, 1e-3f);
+    EXPECT_NEAR((slicer->_PosObjectNull - from).magnitude(), 0.f, 1e-3f);
+  }
+  {
+    Orvane::Session second;  // a run of its own
+    RoadStage game;
+    engine::LogCapture log;
+    MainScene::ShowLevelTemplateOnceUp(122);
+    game.OpenMain();
+    ASSERT_NE(MainScene::Instance->levelObj.get(), nullptr);
+    auto* board = MainScene::Instance->levelObj->GetComponentInChildren<::Test>();
+    ASSERT_NE(board, nullptr) << "template 122 is on screen";
+    // Peg (1, 0) jumps over (2, 0) into the one empty hole (3, 0), which removes (2, 0).
+    const engine::Vector2 from(board->_arrObject[1][0]->transform().position());
+    const engine::Vector2 to(board->_arrBase[3][0]->transform().position());
+    game.Drag(RoadStage::Screen(from), RoadStage::Screen(to));
+    EXPECT_FALSE(board->_arrObject[1][0]->activeSelf());
+    EXPECT_FALSE(board->_arrObject[2][0]->activeSelf());
+    EXPECT_TRUE(board->_arrObject[3][0]->activeSelf());
+  }
 }
 
 }  // namespace

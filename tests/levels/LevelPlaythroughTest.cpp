@@ -24,6 +24,7 @@ engine::Vector2 WorldOf(const char* path) {
 }
 
 struct Play {
+  testsupport::TestModeOn testMode;  // the tracking lines it counts are debug lines
   RoadStage game;
   engine::LogCapture log;
   Play() { game.OpenMain(); }

@@ -40,7 +40,7 @@ struct AdPresenterTest : ::testing::Test {
 
 TEST_F(AdPresenterTest, FreeVideoInTestModePaysAtOnceInOrder) {
   Start();
-  ASSERT_TRUE(Orvane::Util::IsTestMode);  // the desktop stub's log flag
+  ASSERT_TRUE(Orvane::Util::IsTestMode);  // the desktop stub's log flag, in the fixture's test mode
   EXPECT_TRUE(Orvane::Util::IsLog);
   p.Test_FREE_VIDEO = true;
   LogCapture capture;

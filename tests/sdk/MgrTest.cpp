@@ -30,8 +30,23 @@ TEST(Mgr, DesktopChoosesTheDefaultStub) {
   EXPECT_FALSE(Mgr::Instance().IsEmptyPackage());
   EXPECT_EQ(Mgr::Instance().getBridge()->TypeName(), "sdk.bridge.proxy.DefaultProxy");
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "SdkMgr:bridge:sdk.bridge.proxy.DefaultProxy"));
-  // The stub's test configuration switches the SDK log on.
+  // In test mode (the fixture's) the stub's test configuration switches the SDK log on.
   EXPECT_TRUE(sdk::Sdk::NeedLog());
+}
+
+// A player's desktop session: the stub's test configuration is all off, so the SDK log
+// (the game's test mode) stays off; the bridge's own start-up warning still shows.
+TEST(Mgr, DesktopStubIsOutOfTestModeUnlessAskedFor) {
+  engine::Device device;
+  device.SetPlatform(Kind::Desktop);
+  Orvane::EngineAccess::Use(nullptr, &device);
+  sdk::utils::Loom::Current();
+  LogCapture capture;
+  sdk::Sdk::OnGameInit();
+  EXPECT_FALSE(sdk::Sdk::NeedLog());
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "SdkMgr:bridge:sdk.bridge.proxy.DefaultProxy"));
+  EXPECT_EQ(capture.Count(LogLevel::Info), 0u);
+  Orvane::EngineAccess::Use(nullptr, nullptr);
 }
 
 TEST(Mgr, IPhoneFallsBackToTheEmptyProxy) {

@@ -47,7 +47,11 @@ TYPED_TEST(StubProxyTest, FixedAnswers) {
   EXPECT_EQ(nlohmann::json::parse(stub->GetString("AbContent", "eid")), nlohmann::json(TypeParam::GetTestJson()));
 
   const bool on = std::is_same_v<TypeParam, DefaultProxy>;
+  // The desktop stub's test switches follow the session's test mode; the empty one's stay off.
   auto config = nlohmann::json::parse(stub->GetString("TestConfig", ""));
+  EXPECT_EQ(config, (nlohmann::json{{"log", false}, {"testmode", false}, {"adtest", false}}));
+  DefaultProxy::SetTestSwitchesOn(true);
+  config = nlohmann::json::parse(stub->GetString("TestConfig", ""));
   EXPECT_EQ(config, (nlohmann::json{{"log", on}, {"testmode", on}, {"adtest", on}}));
   EXPECT_EQ(stub->GetString("GaId", ""), on ? "test" : "");
   EXPECT_EQ(stub->GetString("Header", "").empty(), !on);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "sdk/DefaultProxy.h"
 #include "sdk/Sdk.h"
 #include "support/FrameworkFixture.h"
 
@@ -11,9 +12,12 @@ namespace testsupport {
 
 // A live engine over the shipped assets with in-memory preferences and a pinned device
 // clock, and the SDK bridge started for the platform the engine reports (the desktop stub
-// unless a test pins another platform before).
+// unless a test pins another platform before). The desktop stub runs in test mode (as the
+// app's --test-mode): the SDK's log lines these tests read are written only then.
 struct AdFixture {
-  explicit AdFixture(int64_t nowMs = 1700000000000) : framework({}, nowMs, 0) {}
+  explicit AdFixture(int64_t nowMs = 1700000000000) : framework({}, nowMs, 0) {
+    sdk::bridge::proxy::DefaultProxy::SetTestSwitchesOn(true);
+  }
 
   void StartSdk() {
     engine::LogCapture quiet;

@@ -12,6 +12,7 @@
 namespace testsupport {
 
 struct KitStage : LevelHands {
+  TestModeOn testMode;  // the tracking lines some tests count are debug lines
   RoadStage game;
   engine::LogCapture log;
 

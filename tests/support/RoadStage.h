@@ -17,10 +17,18 @@
 #include "game/GameScenes.h"
 #include "game/PresenterRegistry.h"
 #include "host/InputRouter.h"
+#include "sdk/DefaultProxy.h"
 #include "sdk/Sdk.h"
 #include "ui/UI.h"
 
 namespace testsupport {
+
+// Test mode, as the app's --test-mode gives it: the desktop bridge reports the SDK's log
+// flag on, so the game shows its test buttons and panels and writes its debug lines (some
+// tests read those). Declare it before the RoadStage it is for; it lasts the session.
+struct TestModeOn {
+  TestModeOn() { sdk::bridge::proxy::DefaultProxy::SetTestSwitchesOn(true); }
+};
 
 struct RoadStage {
   static constexpr float kDt = 1.f / 60.f;

@@ -3,6 +3,7 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "framework/EngineAccess.h"
+#include "sdk/DefaultProxy.h"
 #include "sdk/Loom.h"
 #include "sdk/Mgr.h"
 #include "sdk/Sdk.h"
@@ -10,10 +11,13 @@
 namespace testsupport {
 
 // Starts the SDK side on a pinned platform and device clock. Every test runs in its own
-// process, so the process-wide bridge it chooses is that test's alone.
+// process, so the process-wide bridge it chooses is that test's alone. The desktop bridge
+// runs in test mode (as the app's --test-mode): the SDK's log lines, which these tests
+// read, are written only then.
 struct SdkFixture {
   explicit SdkFixture(engine::PlatformId platform = engine::PlatformId::Desktop, int64_t nowMs = 1700000000000)
       : nowMs(nowMs) {
+    sdk::bridge::proxy::DefaultProxy::SetTestSwitchesOn(true);
     device.SetPlatform(platform);
     device.SetClock([this] { return this->nowMs; });
     device.SetFixedZone(0);
