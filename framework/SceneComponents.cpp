@@ -11,15 +11,11 @@
 #include "engine/Transform.h"
 #include "tween/Manager.h"
 
-// [SECTION] AutoDestroy
+namespace {
 
-void AutoDestroy::Start() { engine::Destroy(gameObject(), time); }
-
-// [SECTION] BreathingAnim
-
-void BreathingAnim::Start() {
-  engine::Ref<engine::Transform> t(transform());
-  tween::Manager::Default()
+// A tween of the transform's local scale to `to` (all three axes), tied to the transform.
+tween::Tween ScaleTo(const engine::Ref<engine::Transform>& t, float to, float seconds) {
+  return tween::Manager::Default()
       .To<tween::Vec3>(
           [t] {
             engine::Vector3 s = t.alive() ? t->localScale() : engine::Vector3::one();
@@ -28,10 +24,22 @@ void BreathingAnim::Start() {
           [t](tween::Vec3 v) {
             if (engine::Transform* live = t.get()) live->SetLocalScale({v.x, v.y, v.z});
           },
-          tween::Vec3{scaleNum, scaleNum, scaleNum}, 1.f)
-      .SetEase(tween::Ease::Linear)
-      .SetLoops(-1, tween::LoopType::Yoyo)
+          tween::Vec3{to, to, to}, seconds)
       .SetTarget(t.key(), [t] { return t.alive(); });
+}
+
+}  // namespace
+
+// [SECTION] AutoDestroy
+
+void AutoDestroy::Start() { engine::Destroy(gameObject(), time); }
+
+// [SECTION] BreathingAnim
+
+void BreathingAnim::Start() {
+  ScaleTo(engine::Ref<engine::Transform>(transform()), scaleNum, 1.f)
+      .SetEase(tween::Ease::Linear)
+      .SetLoops(-1, tween::LoopType::Yoyo);
 }
 
 void BreathingAnim::OnDestroy() {
@@ -42,20 +50,8 @@ void BreathingAnim::OnDestroy() {
 
 void PopIn::Start() {
   engine::Ref<engine::Transform> t(transform());
-  const engine::Vector3 end{toScale, toScale, toScale};
   auto alive = [t] { return t.alive(); };
-  tween::Manager::Default()
-      .To<tween::Vec3>(
-          [t] {
-            engine::Vector3 s = t.alive() ? t->localScale() : engine::Vector3::one();
-            return tween::Vec3{s.x, s.y, s.z};
-          },
-          [t](tween::Vec3 v) {
-            if (engine::Transform* live = t.get()) live->SetLocalScale({v.x, v.y, v.z});
-          },
-          tween::Vec3{end.x, end.y, end.z}, time)
-      .SetEase(tween::Ease::OutBack)
-      .SetTarget(t.key(), alive);
+  ScaleTo(t, toScale, time).SetEase(tween::Ease::OutBack);
   if (!(shake > 0.f) || shakeCount <= 0) return;
   // Out and back is two loops of the yoyo, so the object ends where it started.
   const float x = t->localPosition().x;
