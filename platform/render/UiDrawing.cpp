@@ -31,9 +31,7 @@ ui::Color Contrast(ui::Color c) {
   return l > 0.55f || c.a < 0.3f ? ui::Color{0.1f, 0.1f, 0.1f, 0.85f} : ui::Color{1.f, 1.f, 1.f, 0.9f};
 }
 
-void Box(const Context& cx, const ui::Rect& r, ui::Color c) {
-  cx.painter.FillQuad(Corners(cx.toTarget, r), cx.Tint(c));
-}
+void Box(const Context& cx, const ui::Rect& r, ui::Color c) { cx.painter.FillQuad(Corners(cx.toTarget, r), cx.Tint(c)); }
 
 void Frame(const Context& cx, const ui::Rect& r, float line, ui::Color c) {
   if (line <= 0.f || r.width <= 0.f || r.height <= 0.f) return;
@@ -100,8 +98,7 @@ void DrawImage(const ui::Image& img, const Context& cx) {
   const ui::Rect r{0.f, 0.f, w, img.height()};
   Box(cx, r, img.color());
   if (SmallEnoughToName(img.width(), img.height()) && !HasTextOnIt(img)) {
-    Caption(cx, {0.f, 0.f, img.width(), img.height()}, img.src().empty() ? img.name() : LastPart(img.src()),
-            img.color());
+    Caption(cx, {0.f, 0.f, img.width(), img.height()}, img.src().empty() ? img.name() : LastPart(img.src()), img.color());
   }
 }
 
@@ -144,7 +141,7 @@ void DrawTextLines(const ui::TextField& tf, const std::vector<std::u32string>& l
     if (lines[i].empty()) continue;
     std::u32string shown = lines[i];
     while (!shown.empty() && shown.back() == U' ') shown.pop_back();  // a wrapped line's end takes no width
-    std::replace(shown.begin(), shown.end(), U'\uFFFC', U' ');        // inline images are drawn apart
+    std::replace(shown.begin(), shown.end(), U'\uFFFC', U' ');  // inline images are drawn apart
     if (shown.empty()) continue;
     TextLine line;
     line.text = ui::EncodeUtf8(shown);
@@ -225,7 +222,8 @@ Affine LocalToParent(const ui::Object& obj) {
   return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
 }
 
-void DrawObject(const ui::Object& obj, const Affine& parentToTarget, float parentAlpha, bool grayed, Painter& painter) {
+void DrawObject(const ui::Object& obj, const Affine& parentToTarget, float parentAlpha, bool grayed,
+                Painter& painter) {
   if (obj.isDisposed() || !obj.internalVisible()) return;
   const float alpha = parentAlpha * std::clamp(obj.alpha(), 0.f, 1.f);
   if (alpha <= 0.f) return;
