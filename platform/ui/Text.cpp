@@ -196,10 +196,26 @@ TextMeasure::Fitted TextMeasure::Fit(std::u32string_view text, const TextFormat&
   const float maxWidth = wrap ? width : 0.f;
   out.layout = Measure(text, fmt, maxWidth);
   if (!(width > 0.f) || !(height > 0.f) || !(fmt.size > 0.f)) return out;
+  // A word cut over two lines does not fit either: it was wider than the box alone.
+  auto cutsAWord = [&](const Layout& l) {
+    size_t at = 0;
+    for (size_t i = 0; i + 1 < l.lines.size(); ++i) {
+      at += l.lines[i].size();
+      if (at < text.size() && text[at] == U'\n') {
+        ++at;
+        continue;
+      }
+      if (l.lines[i].empty() || l.lines[i + 1].empty()) continue;
+      const char32_t a = l.lines[i].back(), b = l.lines[i + 1].front();
+      if (a != U' ' && b != U' ' && !IsWide(a) && !IsWide(b)) return true;
+    }
+    return false;
+  };
   // Smaller steps until the text fits the box, down to a size still legible.
   const float smallest = std::min(fmt.size, std::max(kSmallestFitSize, fmt.size * 0.4f));
   TextFormat smaller = fmt;
-  while ((out.layout.width > width + 0.5f || out.layout.height > height + 0.5f) && smaller.size > smallest) {
+  while ((out.layout.width > width + 0.5f || out.layout.height > height + 0.5f || (wrap && cutsAWord(out.layout))) &&
+         smaller.size > smallest) {
     smaller.size = std::max(smallest, smaller.size * 0.92f);
     smaller.lineSpacing = fmt.lineSpacing * smaller.size / fmt.size;
     smaller.letterSpacing = fmt.letterSpacing * smaller.size / fmt.size;
