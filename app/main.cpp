@@ -26,6 +26,7 @@
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
 #include "game/SaveUnavailableDialog.h"
+#include "host/FontMeasurer.h"
 #include "host/Run.h"
 #include "levels/GameControllers.h"
 #include "render/Fonts.h"
@@ -265,6 +266,9 @@ int Run(const Options& options) {
   // The stage the window draws and feeds. The game's start-up ties it (and the tweens) to
   // the engine's frame (Orvane::LibraryFrame).
   ui::Stage stage;
+  // Text is measured with the fonts it is drawn with in every run, with or without a
+  // window, so a headless session lays out what the screen would show.
+  host::InstallFontMeasurer(stage);
   {
     engine::LogCapture quiet;  // the bridge's start-up lines are not the session's
     sdk::Sdk::OnGameInit();

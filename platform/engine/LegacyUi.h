@@ -173,10 +173,13 @@ class Text final : public Graphic {
  public:
   static void DeclareFields(FieldTable& f) {
     Graphic::DeclareFields(f);
-    f.Value("text", &Text::text).Value("fontSize", &Text::fontSize);
+    f.Value("text", &Text::text).Value("fontSize", &Text::fontSize).Value("autoSize", &Text::autoSize);
   }
   std::string text;
   int fontSize = 14;
+  // Lines wrap at the size's width; "shrink": the font gets smaller until the text fits
+  // the size's box.
+  std::string autoSize;
 };
 
 class Image final : public Graphic {

@@ -1,52 +1,14 @@
 #pragma once
 
-#include <filesystem>
-#include <map>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
-
-struct _TTF_Font;
-struct SDL_Surface;
+// The fonts live with the host, so that runs without a window measure with them too; the
+// window and the offscreen picture draw with them under this name.
+#include "host/Fonts.h"
 
 namespace render {
 
-// The fonts text is drawn with: a main font for Latin text and, where one is installed, a
-// second one for the characters the first lacks (Chinese). Found at run time in the
-// places Debian's font packages install them; when none is found, a line says so and
-// text is drawn as boxes.
-class Fonts {
+class Fonts final : public host::Fonts {
  public:
-  // Looks in the known places. Needs no video subsystem.
-  Fonts();
-  // The given files, in order of preference (tests, or a caller that found its own).
-  explicit Fonts(std::vector<std::filesystem::path> files);
-  ~Fonts();
-  Fonts(const Fonts&) = delete;
-  Fonts& operator=(const Fonts&) = delete;
-
-  bool available() const { return !files_.empty(); }
-  const std::vector<std::filesystem::path>& files() const { return files_; }
-
-  // One line in white on transparent, at a size in pixels; nullptr when no font is
-  // available or the text is empty. The caller frees the surface.
-  SDL_Surface* RenderLine(std::string_view utf8, int pixelSize, bool bold, bool italic, bool underline);
-
-  // How far the character moves the pen at a size in pixels, from the first font that has
-  // it; a negative value when no font has it.
-  float Advance(char32_t c, int pixelSize, bool bold, bool italic);
-
-  // The font files looked for, main fonts first.
-  static const std::vector<std::filesystem::path>& KnownPlaces();
-
- private:
-  void Open(std::vector<std::filesystem::path> files);
-  _TTF_Font* Get(size_t index, int pixelSize, int style);
-
-  std::vector<std::filesystem::path> files_;
-  std::map<std::pair<size_t, std::pair<int, int>>, _TTF_Font*> open_;
-  bool ttfStarted_ = false;
+  using host::Fonts::Fonts;
 };
 
 }  // namespace render

@@ -14,6 +14,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
+#include "ui/Text.h"
 
 namespace render {
 
@@ -63,6 +64,31 @@ void CentredText(Painter& p, const Affine& toTarget, const std::string& text, fl
     line.toTarget = toTarget;
     p.DrawText(line);
   }
+}
+
+// A text element's lines, wrapped at its width and measured as the UI measures, centred
+// on the origin; "shrink" makes them smaller until they fit its box.
+void FittedText(Painter& p, const Affine& toTarget, const engine::Text& text, float scale, float w, float h) {
+  if (text.text.empty()) return;
+  ui::TextFormat fmt;
+  fmt.size = static_cast<float>(text.fontSize) * scale;
+  fmt.lineSpacing = 0.f;
+  const std::u32string chars = ui::DecodeUtf8(text.text);
+  ui::TextMeasure::Fitted fit;
+  if (text.autoSize == "shrink") {
+    fit = ui::TextMeasure::Fit(chars, fmt, w, h, true);
+  } else {
+    fit.layout = ui::TextMeasure::Measure(chars, fmt, w);
+    fit.size = fmt.size;
+  }
+  std::string joined;
+  for (size_t i = 0; i < fit.layout.lines.size(); ++i) {
+    std::u32string line = fit.layout.lines[i];
+    while (!line.empty() && line.back() == U' ') line.pop_back();
+    if (i > 0) joined += '\n';
+    joined += ui::EncodeUtf8(line);
+  }
+  CentredText(p, toTarget, joined, fit.size, ToUi(text.color), w / 2.f);
 }
 
 ui::Color Contrast(ui::Color c) {
@@ -180,8 +206,7 @@ void DrawElements(engine::GameObject* go, const Affine& canvasToTarget, Painter&
       }
       p.FillQuad(Corners(at, {-w / 2.f, -h / 2.f, w, h}), fill);
     } else if (auto* text = dynamic_cast<engine::Text*>(g)) {
-      CentredText(p, at * kFlipY, text->text, static_cast<float>(text->fontSize) * std::fabs(sc.y), ToUi(text->color),
-                  w / 2.f);
+      FittedText(p, at * kFlipY, *text, std::fabs(sc.y), w, h);
     }
   }
   if (auto* field = go->GetComponent<engine::InputField>()) {

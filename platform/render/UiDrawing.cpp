@@ -131,7 +131,7 @@ void DrawGraph(const ui::Graph& g, const Context& cx) {
 
 void DrawTextLines(const ui::TextField& tf, const std::vector<std::u32string>& lines, ui::Color color,
                    const Context& cx) {
-  const ui::TextFormat& fmt = tf.textFormat();
+  const ui::TextFormat fmt = tf.shownFormat();
   const float lineHeight = fmt.size + fmt.lineSpacing;
   const float textHeight = lines.empty() ? 0.f : static_cast<float>(lines.size()) * lineHeight - fmt.lineSpacing;
   float top = 0.f;
@@ -140,7 +140,9 @@ void DrawTextLines(const ui::TextField& tf, const std::vector<std::u32string>& l
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     std::u32string shown = lines[i];
+    while (!shown.empty() && shown.back() == U' ') shown.pop_back();  // a wrapped line's end takes no width
     std::replace(shown.begin(), shown.end(), U'\uFFFC', U' ');  // inline images are drawn apart
+    if (shown.empty()) continue;
     TextLine line;
     line.text = ui::EncodeUtf8(shown);
     line.fontSize = fmt.size;

@@ -93,38 +93,135 @@ TextMeasure::Layout TextMeasure::DefaultMeasure(std::u32string_view text, const 
 }
 
 TextMeasure::Layout TextMeasure::MeasureWith(std::u32string_view text, const TextFormat& fmt, float maxWidth,
-                                             const AdvanceFn& advance) {
+                                             const AdvanceFn& advance, const RunWidthFn& runWidth) {
   Layout out;
-  out.lines.emplace_back();
-  out.lineX.emplace_back();
-  float x = 0.f;
-  auto endLine = [&] {
-    out.lineX.back().push_back(x);
-    out.width = std::max(out.width, x);
-    x = 0.f;
+  const bool wraps = maxWidth > 0.f;
+  // The lines of one paragraph are built word by word. A word is a run of characters that
+  // are neither spaces nor wide (CJK breaks between any two characters) and is placed
+  // whole; only a word wider than the box alone is cut between its characters.
+  std::u32string* line = nullptr;
+  std::vector<float>* xs = nullptr;
+  float x = 0.f;    // the pen, after the line's last character
+  float ink = 0.f;  // the line's end without trailing spaces
+  auto newLine = [&] {
+    out.lines.emplace_back();
+    out.lineX.emplace_back();
+    line = &out.lines.back();
+    xs = &out.lineX.back();
+    x = ink = 0.f;
   };
-  for (char32_t c : text) {
+  auto endLine = [&] {
+    for (float& v : *xs) v = std::min(v, ink);  // spaces after the last word sit at its end
+    xs->push_back(ink);
+    out.width = std::max(out.width, ink);
+  };
+  // Places a word at the pen, its characters' advances scaled to its measured width.
+  auto place = [&](std::u32string_view w, const std::vector<float>& adv, float width, float sum) {
+    const float k = sum > 0.f ? width / sum : 1.f;
+    for (size_t i = 0; i < w.size(); ++i) {
+      if (!line->empty()) x += fmt.letterSpacing;
+      line->push_back(w[i]);
+      xs->push_back(x);
+      x += adv[i] * k;
+    }
+    ink = x;
+  };
+  auto wordWidth = [&](std::u32string_view w, std::vector<float>& adv, float& sum) {
+    adv.clear();
+    sum = 0.f;
+    for (char32_t c : w) {
+      adv.push_back(advance(c));
+      sum += adv.back();
+    }
+    float shaped = runWidth && w.size() > 1 ? runWidth(w) : sum;
+    if (shaped < 0.f) shaped = sum;  // the measurer cannot shape this word
+    return shaped + fmt.letterSpacing * static_cast<float>(w.size() - 1);
+  };
+  newLine();
+  std::vector<float> adv;
+  size_t i = 0;
+  while (i < text.size()) {
+    const char32_t c = text[i];
     if (c == U'\n') {
       endLine();
-      out.lines.emplace_back();
-      out.lineX.emplace_back();
+      newLine();
+      ++i;
       continue;
     }
-    float adv = advance(c);
-    if (!out.lines.back().empty()) adv += fmt.letterSpacing;
-    if (maxWidth > 0.f && x > 0.f && x + adv > maxWidth) {
-      endLine();
-      out.lines.emplace_back();
-      out.lineX.emplace_back();
-      adv = advance(c);
+    if (c == U' ' || c == U'\t') {
+      if (!line->empty()) x += fmt.letterSpacing;
+      line->push_back(c);
+      xs->push_back(x);
+      x += advance(c);
+      ++i;
+      continue;
     }
-    out.lines.back().push_back(c);
-    out.lineX.back().push_back(x + (adv - advance(c)));
-    x += adv;
+    size_t e = i + 1;
+    if (!IsWide(c)) {
+      while (e < text.size() && text[e] != U'\n' && text[e] != U' ' && text[e] != U'\t' && !IsWide(text[e])) ++e;
+    }
+    const std::u32string_view word = text.substr(i, e - i);
+    float sum = 0.f;
+    const float w = wordWidth(word, adv, sum);
+    const float gap = line->empty() ? 0.f : fmt.letterSpacing;
+    if (wraps && !line->empty() && x + gap + w > maxWidth) {
+      endLine();
+      newLine();
+    }
+    if (!wraps || x + (line->empty() ? 0.f : fmt.letterSpacing) + w <= maxWidth) {
+      place(word, adv, w - fmt.letterSpacing * static_cast<float>(word.size() - 1), sum);
+    } else {
+      // Wider than the box alone: as many characters a line as fit, at least one.
+      for (size_t k = 0; k < word.size(); ++k) {
+        const float a = adv[k] + (line->empty() ? 0.f : fmt.letterSpacing);
+        if (!line->empty() && x + a > maxWidth) {
+          endLine();
+          newLine();
+        }
+        place(word.substr(k, 1), {adv[k]}, adv[k], adv[k]);
+      }
+    }
+    i = e;
   }
   endLine();
   const auto n = static_cast<float>(out.lines.size());
   out.height = n * fmt.size + (n - 1.f) * fmt.lineSpacing;
+  return out;
+}
+
+TextMeasure::Fitted TextMeasure::Fit(std::u32string_view text, const TextFormat& fmt, float width, float height,
+                                     bool wrap) {
+  Fitted out;
+  out.size = fmt.size;
+  const float maxWidth = wrap ? width : 0.f;
+  out.layout = Measure(text, fmt, maxWidth);
+  if (!(width > 0.f) || !(height > 0.f) || !(fmt.size > 0.f)) return out;
+  // A word cut over two lines does not fit either: it was wider than the box alone.
+  auto cutsAWord = [&](const Layout& l) {
+    size_t at = 0;
+    for (size_t i = 0; i + 1 < l.lines.size(); ++i) {
+      at += l.lines[i].size();
+      if (at < text.size() && text[at] == U'\n') {
+        ++at;
+        continue;
+      }
+      if (l.lines[i].empty() || l.lines[i + 1].empty()) continue;
+      const char32_t a = l.lines[i].back(), b = l.lines[i + 1].front();
+      if (a != U' ' && b != U' ' && !IsWide(a) && !IsWide(b)) return true;
+    }
+    return false;
+  };
+  // Smaller steps until the text fits the box, down to a size still legible.
+  const float smallest = std::min(fmt.size, std::max(kSmallestFitSize, fmt.size * 0.4f));
+  TextFormat smaller = fmt;
+  while ((out.layout.width > width + 0.5f || out.layout.height > height + 0.5f || (wrap && cutsAWord(out.layout))) &&
+         smaller.size > smallest) {
+    smaller.size = std::max(smallest, smaller.size * 0.92f);
+    smaller.lineSpacing = fmt.lineSpacing * smaller.size / fmt.size;
+    smaller.letterSpacing = fmt.letterSpacing * smaller.size / fmt.size;
+    out.layout = Measure(text, smaller, maxWidth);
+  }
+  out.size = smaller.size;
   return out;
 }
 
@@ -199,8 +296,15 @@ void TextField::Relayout() {
   if (relayoutGuard_) return;
   relayoutGuard_ = true;
   float maxWidth = 0.f;
-  if (!singleLine_ && (autoSize_ == AutoSizeType::Height || autoSize_ == AutoSizeType::None)) maxWidth = width();
-  layout_ = TextMeasure::Measure(LayoutText(), format_, maxWidth);
+  if (!singleLine_ && autoSize_ != AutoSizeType::Both) maxWidth = width();
+  const std::u32string text = LayoutText();
+  layout_ = TextMeasure::Measure(text, format_, maxWidth);
+  shownSize_ = format_.size;
+  if (autoSize_ == AutoSizeType::Shrink) {
+    TextMeasure::Fitted fit = TextMeasure::Fit(text, format_, width(), height(), !singleLine_);
+    layout_ = std::move(fit.layout);
+    shownSize_ = fit.size;
+  }
   if (autoSize_ == AutoSizeType::Both) {
     SetSize(std::ceil(layout_.width), std::ceil(layout_.height));
   } else if (autoSize_ == AutoSizeType::Height) {
@@ -212,6 +316,16 @@ void TextField::Relayout() {
 
 void TextField::OnSizeChanged() {
   if (autoSize_ != AutoSizeType::Both) Relayout();
+}
+
+TextFormat TextField::shownFormat() const {
+  TextFormat f = format_;
+  if (shownSize_ != format_.size && format_.size > 0.f) {
+    f.lineSpacing = format_.lineSpacing * shownSize_ / format_.size;
+    f.letterSpacing = format_.letterSpacing * shownSize_ / format_.size;
+    f.size = shownSize_;
+  }
+  return f;
 }
 
 void TextField::SetTextFormat(const TextFormat& fmt) {
@@ -366,8 +480,9 @@ void RichTextField::PlaceSpans() {
   links_.clear();
   images_.clear();
   const auto& lay = layout();
-  const float size = textFormat().size;
-  const float lineStep = size + textFormat().lineSpacing;
+  const TextFormat shown = shownFormat();
+  const float size = shown.size;
+  const float lineStep = size + shown.lineSpacing;
   // Map each plain-text index to (line, column) as laid out; '\n' belongs to no line.
   struct Pos {
     size_t line, col;

@@ -49,7 +49,8 @@ enum class AutoSizeType { None, Both, Height, Shrink };
 // Text layout in stage units. Text fields measure through the live stage's TextMeasurer
 // (Stage::SetTextMeasurer); without a stage, or until one is installed, through the
 // stand-in rule: each character advances a fraction of the font size (CJK and other wide
-// characters a full size), lines are the font size apart plus the line spacing.
+// characters a full size), lines are the font size apart plus the line spacing. Both wrap
+// at word boundaries (MeasureWith).
 class TextMeasure {
  public:
   struct Layout {
@@ -61,15 +62,31 @@ class TextMeasure {
   };
   // The advance of one character at the format's size, before letter spacing.
   using AdvanceFn = std::function<float(char32_t c)>;
+  // The width of a word as drawn (shaped: joined letters, kerning), before letter spacing.
+  using RunWidthFn = std::function<float(std::u32string_view run)>;
 
   // maxWidth <= 0: lines break only at '\n'.
   static Layout Measure(std::u32string_view text, const TextFormat& fmt, float maxWidth = 0.f);
   // The stand-in rule.
   static Layout DefaultMeasure(std::u32string_view text, const TextFormat& fmt, float maxWidth);
   static float Advance(char32_t c, float fontSize);
-  // The stand-in's line breaking and spacing with other character advances (a measurer
-  // with real font metrics keeps the rest of the rule this way).
-  static Layout MeasureWith(std::u32string_view text, const TextFormat& fmt, float maxWidth, const AdvanceFn& advance);
+
+  // The text at the largest size up to the format's that fits width x height (wrapped at
+  // the width when `wrap`), in steps of 8 %, down to 40 % of the size or kSmallestFitSize,
+  // whichever is larger; the layout at the smallest when nothing fits.
+  struct Fitted {
+    Layout layout;
+    float size = 0.f;
+  };
+  static Fitted Fit(std::u32string_view text, const TextFormat& fmt, float width, float height, bool wrap);
+  static constexpr float kSmallestFitSize = 10.f;
+  // The line breaking and spacing with given character advances (a measurer with real font
+  // metrics keeps the rest of the rule this way). Lines break after spaces and around wide
+  // (CJK) characters, inside a word only when it alone is wider than maxWidth; spaces that
+  // end a line take no width. With runWidth, each word is as wide as it says and its
+  // characters' advances are scaled to fill it.
+  static Layout MeasureWith(std::u32string_view text, const TextFormat& fmt, float maxWidth, const AdvanceFn& advance,
+                            const RunWidthFn& runWidth = {});
 };
 
 // How a stage measures text. The interface lets a renderer fill in real font metrics
@@ -128,6 +145,11 @@ class TextField : public Object {
   bool singleLine() const { return singleLine_; }
   void SetSingleLine(bool v);
 
+  // The format drawn with: the authored one, at a smaller size when autoSize Shrink made
+  // the text fit its box (wrapped at its width unless singleLine).
+  TextFormat shownFormat() const;
+  float shownFontSize() const { return shownSize_; }
+
   float textWidth() const { return layout_.width; }
   float textHeight() const { return layout_.height; }
   const TextMeasure::Layout& layout() const { return layout_; }
@@ -150,6 +172,7 @@ class TextField : public Object {
   AutoSizeType autoSize_ = AutoSizeType::Both;
   bool singleLine_ = false;
   bool relayoutGuard_ = false;
+  float shownSize_ = 24.f;
   TextMeasure::Layout layout_;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/SPlayer.h"
+#include "host/FontMeasurer.h"
 #include "sdk/Sdk.h"
 #include "ui/UI.h"
 
@@ -33,6 +34,7 @@ struct DialogStage {
       sdk::Sdk::OnGameInit();
     }
     stage = std::make_unique<ui::Stage>();
+    host::InstallFontMeasurer(*stage);  // dialogs laid out as on screen
     root = stage->root();
     static const std::vector<Orvane::PresenterRegistration> none;
     Orvane::SPlayer::presenterTable = &none;

@@ -16,6 +16,7 @@
 #include "framework/SPlayer.h"
 #include "game/GameScenes.h"
 #include "game/PresenterRegistry.h"
+#include "host/FontMeasurer.h"
 #include "host/InputRouter.h"
 #include "sdk/DefaultProxy.h"
 #include "sdk/Sdk.h"
@@ -48,6 +49,7 @@ struct RoadStage {
       sdk::Sdk::OnGameInit();
     }
     stage = std::make_unique<ui::Stage>();
+    host::InstallFontMeasurer(*stage);  // the game's texts laid out as on screen
     Orvane::SPlayer::presenterTable = &PresenterRegistry();
     RegisterGameScenes(engine->Scenes());
     router = std::make_unique<host::InputRouter>(*engine, stage.get());

@@ -50,6 +50,55 @@ TEST_F(WidgetTest, TextMeasuresDeterministicallyAndAcceptsARendererMeasure) {
   EXPECT_EQ(t->effectiveFont(), "Serif");
 }
 
+TEST_F(WidgetTest, LinesBreakBetweenWordsAndShrinkFitsTheBox) {
+  // Stand-in widths at size 20: a Latin character 10, a space 6, a CJK character 20.
+  ui::TextFormat fmt;
+  fmt.size = 20.f;
+  struct Case {
+    std::u32string text;
+    float width;
+    std::vector<std::u32string> lines;
+  };
+  const Case cases[] = {
+      {U"ab cd ef", 60.f, {U"ab cd ", U"ef"}},           // "ab cd" is 46 wide; "ef" would end at 72
+      {U"ab cdefgh", 60.f, {U"ab ", U"cdefgh"}},         // a word that fits alone moves down whole
+      {U"abcdefghij", 45.f, {U"abcd", U"efgh", U"ij"}},  // wider than the box alone: cut
+      {U"中文字", 45.f, {U"中文", U"字"}},               // CJK breaks between any two characters
+      {U"ab 中文", 50.f, {U"ab 中", U"文"}},
+      {U"ab\ncd", 0.f, {U"ab", U"cd"}},
+  };
+  for (const Case& c : cases) {
+    const auto l = ui::TextMeasure::DefaultMeasure(c.text, fmt, c.width);
+    EXPECT_EQ(l.lines, c.lines) << ui::EncodeUtf8(c.text) << " in " << c.width;
+    if (c.width > 0.f) {
+      EXPECT_LE(l.width, c.width) << ui::EncodeUtf8(c.text);
+    }
+  }
+  // Spaces that end a wrapped line take no width: "ab " is as wide as "ab".
+  const auto spaced = ui::TextMeasure::DefaultMeasure(U"ab cd", fmt, 30.f);
+  EXPECT_EQ(spaced.lineX[0].back(), 20.f);
+  EXPECT_EQ(spaced.width, 20.f);
+
+  // Shrink: wrapped at the width, smaller until it fits; a text that fits keeps its size.
+  auto* t = ui::Create<ui::TextField>();
+  t->SetFontSize(40);
+  t->SetAutoSize(ui::AutoSizeType::Shrink);
+  t->SetSize(200, 90);
+  t->SetText("short");
+  EXPECT_EQ(t->shownFontSize(), 40.f);
+  t->SetText("a question far too long for this little box at forty");
+  EXPECT_LT(t->shownFontSize(), 40.f);
+  EXPECT_GE(t->shownFontSize(), 16.f) << "never below 40 % of the size";
+  EXPECT_LE(t->textWidth(), 200.f);
+  EXPECT_LE(t->textHeight(), 90.f);
+  EXPECT_GT(t->layout().lines.size(), 1u) << "wrapped before shrinking";
+  EXPECT_EQ(t->shownFormat().size, t->shownFontSize());
+  EXPECT_EQ(t->size(), (ui::Vec2{200, 90})) << "the box keeps its size";
+  t->SetText("short");
+  EXPECT_EQ(t->shownFontSize(), 40.f) << "grows back when the text allows";
+  t->Dispose();
+}
+
 TEST_F(WidgetTest, TemplateVariablesFillInOnFlush) {
   auto* t = ui::Create<ui::TextField>();
   t->SetText("{n} of {max=10}, {unknown}");

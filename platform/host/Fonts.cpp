@@ -1,15 +1,16 @@
-#include "render/Fonts.h"
+#include "host/Fonts.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "engine/Log.h"
 #include "ui/Text.h"
 
-namespace render {
+namespace host {
 
 namespace {
 
@@ -63,12 +64,12 @@ Fonts::Fonts(std::vector<std::filesystem::path> files) { Open(std::move(files));
 void Fonts::Open(std::vector<std::filesystem::path> files) {
   std::erase_if(files, [](const auto& f) { return !Exists(f); });
   if (files.empty()) {
-    engine::Log::Warning("render: no font file found (install fonts-dejavu-core); text is drawn as boxes");
+    engine::Log::Warning("fonts: no font file found (install fonts-dejavu-core); text is drawn as boxes");
     return;
   }
   // Counted by the font library: each Fonts starts it once and ends it once.
   if (TTF_Init() != 0) {
-    engine::Log::Warning(std::string("render: the font library did not start (") + TTF_GetError() +
+    engine::Log::Warning(std::string("fonts: the font library did not start (") + TTF_GetError() +
                          "); text is drawn as boxes");
     return;
   }
@@ -88,7 +89,7 @@ TTF_Font* Fonts::Get(size_t index, int pixelSize, int style) {
   if (auto it = open_.find(key); it != open_.end()) return it->second;
   TTF_Font* f = TTF_OpenFont(files_[index].c_str(), pixelSize);
   if (f == nullptr) {
-    engine::Log::Warning("render: cannot open the font " + files_[index].string() + ": " + TTF_GetError());
+    engine::Log::Warning("fonts: cannot open the font " + files_[index].string() + ": " + TTF_GetError());
   } else {
     TTF_SetFontStyle(f, style);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -113,37 +114,103 @@ float Fonts::Advance(char32_t c, int pixelSize, bool bold, bool italic) {
   return -1.f;
 }
 
-SDL_Surface* Fonts::RenderLine(std::string_view utf8, int pixelSize, bool bold, bool italic, bool underline) {
-  if (files_.empty() || utf8.empty()) return nullptr;
-  pixelSize = std::clamp(pixelSize, 4, 512);
+namespace {
+
+// Right-to-left letters (Hebrew, Arabic and their presentation forms).
+bool IsRtl(char32_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+bool IsArabic(char32_t c) {
+  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+         (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+// Spaces and punctuation take the direction of the text around them.
+bool IsNeutral(char32_t c) { return c < 0x80 && !std::isalnum(static_cast<int>(c)); }
+
+int Style(bool bold, bool italic, bool underline) {
   int style = TTF_STYLE_NORMAL;
   if (bold) style |= TTF_STYLE_BOLD;
   if (italic) style |= TTF_STYLE_ITALIC;
   if (underline) style |= TTF_STYLE_UNDERLINE;
+  return style;
+}
 
-  // Cut the line into runs of one font each: the first font that has the character.
-  struct Run {
-    size_t font;
-    std::u32string text;
-  };
+}  // namespace
+
+std::vector<Fonts::Run> Fonts::Runs(std::u32string_view text, int pixelSize, int style) {
   std::vector<Run> runs;
-  for (char32_t ch : ui::DecodeUtf8(utf8)) {
-    size_t pick = 0;
-    for (size_t i = 0; i < files_.size(); ++i) {
-      TTF_Font* f = Get(i, pixelSize, style);
-      if (f != nullptr && TTF_GlyphIsProvided32(f, static_cast<Uint32>(ch))) {
-        pick = i;
-        break;
+  for (char32_t ch : text) {
+    size_t pick = runs.empty() ? 0 : runs.back().font;
+    bool rtl = runs.empty() ? false : runs.back().rtl;
+    if (!IsNeutral(ch) || runs.empty()) {
+      pick = 0;
+      for (size_t i = 0; i < files_.size(); ++i) {
+        TTF_Font* f = Get(i, pixelSize, style);
+        if (f != nullptr && TTF_GlyphIsProvided32(f, static_cast<Uint32>(ch))) {
+          pick = i;
+          break;
+        }
       }
+      rtl = IsRtl(ch);
     }
-    if (runs.empty() || runs.back().font != pick) runs.push_back({pick, {}});
+    if (runs.empty() || runs.back().font != pick || runs.back().rtl != rtl) runs.push_back({pick, rtl, false, {}});
     runs.back().text.push_back(ch);
+    if (IsArabic(ch)) runs.back().arabic = true;
+  }
+  return runs;
+}
+
+TTF_Font* Fonts::Shaping(const Run& run, int pixelSize, int style) {
+  TTF_Font* f = Get(run.font, pixelSize, style);
+  if (f == nullptr) return nullptr;
+  // The shaper joins Arabic letters only when told the script; other text keeps the
+  // library's default (the script guessed from nothing, left to right).
+  TTF_SetFontDirection(f, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(f, run.arabic ? "Arab" : (run.rtl ? "Hebr" : "Zzzz"));
+  return f;
+}
+
+float Fonts::RunWidth(std::u32string_view text, int pixelSize, bool bold, bool italic) {
+  if (files_.empty() || text.empty()) return -1.f;
+  pixelSize = std::clamp(pixelSize, 4, 512);
+  const int style = Style(bold, italic, false);
+  std::string key = ui::EncodeUtf8(text);
+  key += '\0';
+  key += std::to_string(pixelSize * 8 + style);
+  if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+  float width = 0.f;
+  for (const Run& run : Runs(text, pixelSize, style)) {
+    TTF_Font* f = Shaping(run, pixelSize, style);
+    int w = 0, h = 0;
+    if (f == nullptr || TTF_SizeUTF8(f, ui::EncodeUtf8(run.text).c_str(), &w, &h) != 0) return -1.f;
+    width += static_cast<float>(w);
+  }
+  // Bounded: texts that change every second (timers) would otherwise fill it for ever.
+  if (widths_.size() >= kMaxCachedWidths) widths_.clear();
+  widths_.emplace(std::move(key), width);
+  return width;
+}
+
+SDL_Surface* Fonts::RenderLine(std::string_view utf8, int pixelSize, bool bold, bool italic, bool underline) {
+  if (files_.empty() || utf8.empty()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 4, 512);
+  const int style = Style(bold, italic, underline);
+
+  // Runs of one font and one direction each, shaped apart. A line whose first letter reads
+  // right to left is laid out right to left: its runs in reverse order.
+  std::vector<Run> runs = Runs(ui::DecodeUtf8(utf8), pixelSize, style);
+  for (const Run& run : runs) {
+    bool strong = false;
+    for (char32_t ch : run.text) strong = strong || !IsNeutral(ch);
+    if (!strong) continue;
+    if (run.rtl) std::reverse(runs.begin(), runs.end());
+    break;
   }
 
   std::vector<SDL_Surface*> parts;
   int width = 0, height = 0;
   for (const Run& run : runs) {
-    TTF_Font* f = Get(run.font, pixelSize, style);
+    TTF_Font* f = Shaping(run, pixelSize, style);
     SDL_Surface* s = f != nullptr
                          ? TTF_RenderUTF8_Blended(f, ui::EncodeUtf8(run.text).c_str(), SDL_Color{255, 255, 255, 255})
                          : nullptr;
@@ -168,4 +235,4 @@ SDL_Surface* Fonts::RenderLine(std::string_view utf8, int pixelSize, bool bold, 
   return line;
 }
 
-}  // namespace render
+}  // namespace host
