@@ -17,7 +17,7 @@ struct Affine {
   ui::Vec2 Apply(ui::Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // First `inner`, then this.
   Affine operator*(const Affine& inner) const {
-    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
             b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
   }
   // How much a unit of length grows, on average over both axes.
@@ -33,7 +33,7 @@ ui::Rect Bounds(const Affine& m, const ui::Rect& local);
 
 // One line of text in a box of an object's local space.
 struct TextLine {
-  std::string text;  // UTF-8, no line breaks
+  std::string text;       // UTF-8, no line breaks
   float fontSize = 24.f;  // local units
   ui::Color color = ui::Color::Black();
   bool bold = false;
@@ -48,16 +48,16 @@ struct TextLine {
 // Nine-slice of a picture: its corners keep their size on the target, its edges stretch
 // along themselves and its middle both ways.
 struct NineSlice {
-  ui::Vec2 size;                                   // the picture's authored size, local units
+  ui::Vec2 size;                                           // the picture's authored size, local units
   float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;  // corner insets, local units
 };
 
 // A picture of an SVG file stretched over a rectangle of an object's local space.
 struct PictureDraw {
-  std::filesystem::path file;  // the SVG file
-  std::string name;            // what it pictures (a sprite, a package image), for messages
-  ui::Rect rect;               // local units
-  Affine toTarget;             // local -> target pixels
+  std::filesystem::path file;           // the SVG file
+  std::string name;                     // what it pictures (a sprite, a package image), for messages
+  ui::Rect rect;                        // local units
+  Affine toTarget;                      // local -> target pixels
   ui::Color tint = ui::Color::White();  // multiplies the picture's colours and alpha
   bool flipX = false, flipY = false;
   bool grey = false;  // drawn as the grey of its luminance

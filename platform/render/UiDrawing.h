@@ -28,8 +28,7 @@ namespace render {
 void DrawStage(const ui::Stage& stage, const Affine& stageToTarget, Painter& painter);
 // One object and what is below it, under `parentToTarget` (its parent's space to target
 // pixels) and the alpha inherited from its parents.
-void DrawObject(const ui::Object& obj, const Affine& parentToTarget, float parentAlpha, bool grayed,
-                Painter& painter);
+void DrawObject(const ui::Object& obj, const Affine& parentToTarget, float parentAlpha, bool grayed, Painter& painter);
 
 // The map of an object's local space (origin at its top-left, unscaled) to its parent's.
 Affine LocalToParent(const ui::Object& obj);

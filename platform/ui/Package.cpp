@@ -661,8 +661,9 @@ std::unique_ptr<Package> PackageBuilder::Parse(std::string_view text, std::strin
         if (!g.is_array() || g.size() != 4) iw.Fail("scale9", "must be [left, top, right, bottom]");
         std::array<float, 4> insets{};
         for (size_t i = 0; i < 4; ++i) {
-          if (!g[i].is_number() || !(g[i].get<float>() >= 0.f)) iw.Fail("scale9", "holds numbers >= 0");
-          insets[i] = g[i].get<float>();
+          const double v = g[i].is_number() ? g[i].get<double>() : -1.0;
+          if (!(v >= 0.0 && v <= 1e6)) iw.Fail("scale9", "holds numbers from 0 to 1e6");
+          insets[i] = static_cast<float>(v);
         }
         if (insets[0] + insets[2] > it.size.x || insets[1] + insets[3] > it.size.y)
           iw.Fail("scale9", "insets wider or taller than the image");

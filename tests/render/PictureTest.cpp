@@ -184,10 +184,18 @@ TEST(PictureStage, ImagesDrawTheirArtAndAMissingOneItsBox) {
   EXPECT_TRUE(Near(out.Pixel(15, 405), kWhite)) << "the panel's corner keeps its 10 pixels";
   EXPECT_TRUE(Near(out.Pixel(795, 555), kRed));
   EXPECT_TRUE(Near(out.Pixel(400, 480), kWhite));
-  EXPECT_TRUE(Near(out.Pixel(10, 810), 0x3060C0)) << "the missing picture's box in its colour: " << std::hex << out.Pixel(10, 810);
+  EXPECT_TRUE(Near(out.Pixel(10, 810), 0x3060C0))
+      << "the missing picture's box in its colour: " << std::hex << out.Pixel(10, 810);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "one warning over two frames";
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ui://Pics/gone"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "art/ui/Pics/gone.svg"));
+
+  const ui::Package* authored = ui::Package::AddPackageFromText(
+      R"({"name": "Sliced", "images": [{"name": "p", "size": [40, 20], "scale9": [1, 2, 3, 4], "file": "x.svg"}]})",
+      "ui/Sliced.json");
+  const ui::PackageItem* p = authored->GetItem("p");
+  EXPECT_EQ(p->scale9, (std::array<float, 4>{1.f, 2.f, 3.f, 4.f}));
+  EXPECT_EQ(render::ImageArtFile("A", *p), std::filesystem::path("A/x.svg"));
   ui::Package::RemoveAllPackages();
 }
 
@@ -211,6 +219,10 @@ TEST_F(PictureScene, SpriteDrawsItsFileUpright) {
   EXPECT_TRUE(Near(out.Pixel(444, 1056), kBlue));
   EXPECT_TRUE(Near(out.Pixel(636, 1056), render_test::kBackground));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "no picture"));
+
+  engine::Sprite named;
+  named.name = "Start / Stop";
+  EXPECT_EQ(render::SpriteArtFile("A", named), std::filesystem::path("A/art/sprites/Start___Stop.svg"));
 }
 
 }  // namespace
