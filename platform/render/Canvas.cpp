@@ -184,29 +184,57 @@ SDL_Texture* Canvas::Picture(const PictureDraw& picture, int width, int height) 
   }
   // The loader keeps the view box's aspect inside the size asked for; ask for the box that
   // holds the drawing's size at that aspect, so that stretching never enlarges it.
-  if (file.aspect > 0.f) {
-    const int w = std::max(width, static_cast<int>(std::ceil(static_cast<float>(height) * file.aspect)));
-    const int h = std::max(height, static_cast<int>(std::ceil(static_cast<float>(width) / file.aspect)));
-    width = std::min(w, kMaxPictureSide), height = std::min(h, kMaxPictureSide);
-  }
-  std::string key = picture.file.string();
-  key += '\0';
-  key += std::to_string(width) + 'x' + std::to_string(height) + (picture.grey ? 'g' : '-');
+  const auto holding = [&file](int& w, int& h) {
+    const int hw = std::max(w, static_cast<int>(std::ceil(static_cast<float>(h) * file.aspect)));
+    const int hh = std::max(h, static_cast<int>(std::ceil(static_cast<float>(w) / file.aspect)));
+    w = std::min(hw, kMaxPictureSide), h = std::min(hh, kMaxPictureSide);
+  };
+  if (file.aspect > 0.f) holding(width, height);
+  const auto keyOf = [&](int w, int h) {
+    return picture.file.string() + '\0' + std::to_string(w) + 'x' + std::to_string(h) + (picture.grey ? 'g' : '-');
+  };
+  std::string key = keyOf(width, height);
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     it->second.lastFrame = frame_;
     return it->second.texture;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
-  SDL_Surface* raw = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-  if (rw != nullptr) SDL_RWclose(rw);
-  ++rasterisations_;
-  if (raw == nullptr || raw->w <= 0 || raw->h <= 0) {
-    if (raw != nullptr) SDL_FreeSurface(raw);
+  const auto rasterise = [&](int w, int h) -> SDL_Surface* {
+    ++rasterisations_;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    if (rw == nullptr) return nullptr;
+    SDL_Surface* out = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (out != nullptr && (out->w <= 0 || out->h <= 0)) {
+      SDL_FreeSurface(out);
+      out = nullptr;
+    }
+    return out;
+  };
+  SDL_Surface* raw = rasterise(width, height);
+  if (raw == nullptr) {
     file.readable = false;
     Missing(picture, std::string("cannot be read as SVG (") + IMG_GetError() + ")");
     return nullptr;
   }
-  if (file.aspect <= 0.f) file.aspect = static_cast<float>(raw->w) / static_cast<float>(raw->h);
+  if (file.aspect <= 0.f) {
+    // The first drawing of a file learns its aspect; drawn out of it, it is drawn again at
+    // the holding size, under the key later drawings of that size will look for.
+    file.aspect = static_cast<float>(raw->w) / static_cast<float>(raw->h);
+    int w = width, h = height;
+    holding(w, h);
+    if (w != width || h != height) {
+      if (SDL_Surface* again = rasterise(w, h)) {
+        SDL_FreeSurface(raw);
+        raw = again;
+        key = keyOf(w, h);
+        if (auto it = pictures_.find(key); it != pictures_.end()) {
+          SDL_FreeSurface(raw);
+          it->second.lastFrame = frame_;
+          return it->second.texture;
+        }
+      }
+    }
+  }
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
   if (s == nullptr) return nullptr;

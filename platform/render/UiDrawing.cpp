@@ -136,7 +136,10 @@ void DrawImage(const ui::Image& img, const Context& cx) {
   const float w = img.width() * img.fillAmount();
   const ui::Rect r{0.f, 0.f, w, img.height()};
   const ui::PackageItem* item = img.src().empty() ? nullptr : ui::Package::GetItemByURL(img.src());
-  if (!ImagePicture(cx, item, r, img.width(), img.color(), img.flip())) {
+  // The package's colour of an image is its box's; the picture has its own colours and is
+  // tinted only by a colour set apart from that one.
+  const ui::Color tint = item != nullptr && img.color() == item->color ? ui::Color::White() : img.color();
+  if (!ImagePicture(cx, item, r, img.width(), tint, img.flip())) {
     Box(cx, r, img.color());
     if (SmallEnoughToName(img.width(), img.height()) && !HasTextOnIt(img)) {
       Caption(cx, {0.f, 0.f, img.width(), img.height()}, img.src().empty() ? img.name() : LastPart(img.src()),

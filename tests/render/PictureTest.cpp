@@ -150,6 +150,20 @@ TEST_F(PictureTest, MissingFileIsOneWarningAndNoPicture) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no-such.svg"));
 }
 
+TEST_F(PictureTest, AuthoredArtRasterisesInsideItsShape) {
+  // Two files of the game's art style (strokes, curves, rounded rectangles, half-transparent
+  // shine): see-through outside the shape, their own colours inside.
+  auto apple = At("samples/Apple.svg", 0.f, 0.f, 160.f, 160.f);
+  auto button = At("samples/buttonBg.svg", 0.f, 200.f, 500.f, 120.f);
+  button.nineSlice = render::NineSlice{{360.f, 120.f}, 30.f, 30.f, 30.f, 30.f};
+  Frame({apple, button});
+  EXPECT_TRUE(Near(Px(1, 1), kBlack)) << "outside the apple";
+  EXPECT_TRUE(Near(Px(80, 110), 0xE63946, 8)) << std::hex << Px(80, 110);
+  EXPECT_TRUE(Near(Px(1, 201), kBlack)) << "outside the button's rounded corner";
+  EXPECT_TRUE(Near(Px(250, 280), 0x118AB2, 8)) << std::hex << Px(250, 280);
+  EXPECT_TRUE(Near(Px(498, 260), 0x2B2D42, 24)) << "its outline at the stretched right edge: " << std::hex << Px(498, 260);
+}
+
 TEST_F(PictureTest, BreathingAndPoppingReuseTheirRasters) {
   // A breathing scale (5% for two seconds of frames) rasterises at a handful of sizes, and
   // pictures not drawn for a while are let go.
@@ -176,7 +190,8 @@ TEST(PictureStage, ImagesDrawTheirArtAndAMissingOneItsBox) {
   stage.root()->AddChild(ui::Package::CreateObject("Pics", "Board"));
   render::Offscreen out{1080, 1920, nullptr};
   for (int i = 0; i < 2; ++i) out.Draw(&stage);
-  EXPECT_TRUE(Near(out.Pixel(50, 50), kRed));
+  EXPECT_TRUE(Near(out.Pixel(50, 50), kRed)) << "its own colours, not the package's grey for its box";
+  EXPECT_TRUE(Near(out.Pixel(450, 50), 0x800000)) << "an object's own colour tints it";
   EXPECT_TRUE(Near(out.Pixel(150, 50), kGreen));
   EXPECT_TRUE(Near(out.Pixel(250, 50), kGreen)) << "mirrored";
   EXPECT_TRUE(Near(out.Pixel(350, 50), kRed)) << "mirrored";
