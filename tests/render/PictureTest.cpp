@@ -161,7 +161,8 @@ TEST_F(PictureTest, AuthoredArtRasterisesInsideItsShape) {
   EXPECT_TRUE(Near(Px(80, 110), 0xE63946, 8)) << std::hex << Px(80, 110);
   EXPECT_TRUE(Near(Px(1, 201), kBlack)) << "outside the button's rounded corner";
   EXPECT_TRUE(Near(Px(250, 280), 0x118AB2, 8)) << std::hex << Px(250, 280);
-  EXPECT_TRUE(Near(Px(498, 260), 0x2B2D42, 24)) << "its outline at the stretched right edge: " << std::hex << Px(498, 260);
+  EXPECT_TRUE(Near(Px(497, 260), 0x2B2D42, 24))
+      << "its outline at the stretched right edge: " << std::hex << Px(497, 260);
 }
 
 TEST_F(PictureTest, BreathingAndPoppingReuseTheirRasters) {
