@@ -72,6 +72,7 @@ void PrintHelp() {
       "  --assets DIR      the authored data folder\n"
       "  --test-mode       test mode: the test buttons and panels, and the game's debug lines\n"
       "                    (which the console then shows); off for a player\n"
+      "  --debug-draw      draw names, bounds and colliders over the pictures (for developers)\n"
       "  --verbose         the console shows info lines too (without it: warnings, errors and\n"
       "                    the headless session's step lines)");
 }
@@ -90,6 +91,7 @@ struct Options {
   std::optional<uint32_t> seed;
   bool testMode = false;
   bool verbose = false;
+  bool debugDraw = false;
 };
 
 // Returns nothing (after printing why) when the command line is wrong.
@@ -122,6 +124,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.headless = true;
     } else if (std::strcmp(a, "--test-mode") == 0) {
       o.testMode = true;
+    } else if (std::strcmp(a, "--debug-draw") == 0) {
+      o.debugDraw = true;
     } else if (std::strcmp(a, "--verbose") == 0) {
       o.verbose = true;
     } else if (std::strcmp(a, "--frames") == 0) {
@@ -299,12 +303,14 @@ int Run(const Options& options) {
     so.width = options.shotWidth;
     so.height = options.shotHeight;
     so.script = std::move(script);
+    so.debugDraw = options.debugDraw;
     if (!render::RunScreenshot(e, &stage, &fonts, so)) rc = 1;
   } else if (options.headless) {
     RunSession(e, stage, options, std::move(script), /*paced=*/false);
   } else {
     render::Fonts fonts;
     if (auto window = render::Window::Open("brainteaser", &fonts)) {
+      window->SetDebugDraw(options.debugDraw);
       render::MixerAudio audio(e.GetResources().AssetsPath());
       stage.SetSoundPlayer([&audio, root = stage.assetsRoot()](const std::string& file, float volume) {
         audio.PlayFile(root, file, volume);

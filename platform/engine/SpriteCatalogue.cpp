@@ -29,6 +29,7 @@ void SpriteCatalogue::EnsureLoaded() {
       if (entry.contains("size")) entry.at("size").get_to(s.size);
       if (entry.contains("color")) entry.at("color").get_to(s.color);
       if (entry.contains("label")) s.label = entry.at("label").get<std::string>();
+      if (entry.contains("file")) s.file = entry.at("file").get<std::string>();
       if (!(s.size.x >= 0.f && s.size.y >= 0.f)) {
         throw std::invalid_argument("the size must be >= 0 on both axes");
       }
@@ -47,19 +48,27 @@ const Sprite* SpriteCatalogue::Find(std::string_view name) {
 }
 
 Sprite SpriteCatalogue::Get(std::string_view name) {
-  if (name.empty()) return Sprite{"", Vector2{0.f, 0.f}, Color::white(), std::nullopt};
+  if (name.empty()) return Sprite{"", Vector2{0.f, 0.f}, Color::white(), std::nullopt, {}};
   if (const Sprite* s = Find(name)) return *s;
   if (reportedMissing_.insert(std::string(name)).second) {
     Log::Warning("sprites.json: no sprite \"" + std::string(name) +
                  "\"; drawn with the default size 1 x 1");
   }
-  return Sprite{std::string(name), kDefaultSize, Color::white(), std::nullopt};
+  return Sprite{std::string(name), kDefaultSize, Color::white(), std::nullopt, {}};
 }
 
 void SpriteCatalogue::Add(Sprite sprite) {
   EnsureLoaded();
   std::string key = sprite.name;
   sprites_.insert_or_assign(std::move(key), std::move(sprite));
+}
+
+std::vector<std::string> SpriteCatalogue::Names() {
+  EnsureLoaded();
+  std::vector<std::string> out;
+  out.reserve(sprites_.size());
+  for (const auto& [name, s] : sprites_) out.push_back(name);
+  return out;
 }
 
 size_t SpriteCatalogue::size() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Color.h"
 #include "engine/Vector2.h"
@@ -23,6 +24,8 @@ struct Sprite {
   Color color;
   // What a box drawing of it says: the name when unset, nothing when empty (plain shapes).
   std::optional<std::string> label;
+  // Its picture's SVG file relative to the assets folder; empty: art/sprites/<name>.svg.
+  std::string file;
 };
 
 class SpriteCatalogue {
@@ -43,6 +46,8 @@ class SpriteCatalogue {
   // Adds or replaces an entry (tests, generated content).
   void Add(Sprite sprite);
   size_t size();
+  // Every sprite's name, in name order.
+  std::vector<std::string> Names();
 
  private:
   void EnsureLoaded();

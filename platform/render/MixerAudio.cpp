@@ -32,7 +32,8 @@ MixerAudio::~MixerAudio() {
     if (chunk != nullptr) Mix_FreeChunk(chunk);
   }
   Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);  // The last part of SDL to go takes the rest with it (its connections to the desktop).
+  SDL_QuitSubSystem(
+      SDL_INIT_AUDIO);  // The last part of SDL to go takes the rest with it (its connections to the desktop).
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 

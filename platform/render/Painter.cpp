@@ -28,6 +28,8 @@ void Painter::FillQuadBlend(const std::array<ui::Vec2, 4>& corners, const std::a
   FillQuad(corners, m);
 }
 
+bool Painter::DrawPicture(const PictureDraw&) { return false; }
+
 ui::Color Grey(ui::Color c) {
   const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
   return {l, l, l, c.a};

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -15,7 +17,7 @@ struct Affine {
   ui::Vec2 Apply(ui::Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // First `inner`, then this.
   Affine operator*(const Affine& inner) const {
-    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
             b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
   }
   // How much a unit of length grows, on average over both axes.
@@ -31,7 +33,7 @@ ui::Rect Bounds(const Affine& m, const ui::Rect& local);
 
 // One line of text in a box of an object's local space.
 struct TextLine {
-  std::string text;  // UTF-8, no line breaks
+  std::string text;       // UTF-8, no line breaks
   float fontSize = 24.f;  // local units
   ui::Color color = ui::Color::Black();
   bool bold = false;
@@ -41,6 +43,28 @@ struct TextLine {
   float left = 0.f, right = 0.f;  // the box's horizontal extent, local units
   float top = 0.f;                // the line's top, local units
   Affine toTarget;                // local -> target pixels
+};
+
+// Nine-slice of a picture: its corners keep their size on the target, its edges stretch
+// along themselves and its middle both ways.
+struct NineSlice {
+  ui::Vec2 size;                                           // the picture's authored size, local units
+  float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;  // corner insets, local units
+};
+
+// A picture of an SVG file stretched over a rectangle of an object's local space.
+struct PictureDraw {
+  std::filesystem::path file;           // the SVG file
+  std::string name;                     // what it pictures (a sprite, a package image), for messages
+  ui::Rect rect;                        // local units
+  Affine toTarget;                      // local -> target pixels
+  ui::Color tint = ui::Color::White();  // multiplies the picture's colours and alpha
+  bool flipX = false, flipY = false;
+  bool grey = false;  // drawn as the grey of its luminance
+  // The share of the picture's width shown from its left edge (a bar's fill), 0..1; the
+  // rectangle is the shown part.
+  float shownWidth = 1.f;
+  std::optional<NineSlice> nineSlice;
 };
 
 // What drawing needs of a target: filled convex shapes, lines of text and a stack of
@@ -58,7 +82,18 @@ class Painter {
   // A quad whose colour blends between its corners'. The default fills it with their mean.
   virtual void FillQuadBlend(const std::array<ui::Vec2, 4>& corners, const std::array<ui::Color, 4>& colors);
 
+  // Draws the picture; false when it cannot (no such file, no picture support), and the
+  // caller then draws its placeholder. The default draws nothing.
+  virtual bool DrawPicture(const PictureDraw& picture);
+
   void FillQuad(const std::array<ui::Vec2, 4>& corners, ui::Color color) { FillPolygon(corners, color); }
+
+  // Whether names, bounds and colliders are drawn over the pictures (for developers).
+  bool debugDraw() const { return debugDraw_; }
+  void SetDebugDraw(bool on) { debugDraw_ = on; }
+
+ private:
+  bool debugDraw_ = false;
 };
 
 // The colour with its alpha multiplied by `alpha`.

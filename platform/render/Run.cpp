@@ -64,6 +64,7 @@ void RunWindow(engine::Engine& engine, ui::Stage* stage, Window& window, int fra
 
 bool RunScreenshot(engine::Engine& engine, ui::Stage* stage, Fonts* fonts, const ScreenshotOptions& o) {
   Offscreen out(o.width, o.height, fonts);
+  out.canvas().SetDebugDraw(o.debugDraw);
   FontMeasuring measuring(stage, fonts);
   host::HeadlessOptions run;
   run.frames = o.frames;

@@ -35,6 +35,7 @@ struct ScreenshotOptions {
   int width = 1080;
   int height = 1920;
   float dt = 1.f / kFrameRate;
+  bool debugDraw = false;  // names, bounds and colliders over the pictures
 };
 
 // Runs `frames` frames of fixed time offscreen (host::RunHeadless on a target of the

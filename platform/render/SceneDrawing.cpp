@@ -1,11 +1,13 @@
 #include "render/SceneDrawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/LegacyUi.h"
@@ -14,6 +16,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
+#include "render/Pictures.h"
 #include "ui/Text.h"
 
 namespace render {
@@ -106,6 +109,83 @@ void BoxCaption(Painter& p, const Affine& toTarget, float w, float h, const std:
   p.PopClip();
 }
 
+// [SECTION] Pictures and the developers' overlay
+
+const std::filesystem::path& AssetsDir() { return engine::Engine::Current().GetResources().AssetsPath(); }
+
+// The sprite's picture over the local rectangle (y up) of `m`; false when it has none.
+bool SpritePicture(Painter& p, const engine::Sprite& sprite, const Affine& m, float w, float h, ui::Color tint) {
+  PictureDraw pic;
+  pic.file = SpriteArtFile(AssetsDir(), sprite);
+  pic.name = "sprite " + sprite.name;
+  pic.rect = {-w / 2.f, -h / 2.f, w, h};
+  pic.toTarget = m * kFlipY;  // the picture's top at the sprite's top
+  pic.tint = tint;
+  return p.DrawPicture(pic);
+}
+
+const ui::Color kDebugBounds{1.f, 0.85f, 0.1f, 0.9f};
+const ui::Color kDebugCollider{0.1f, 1.f, 0.4f, 0.9f};
+
+// A closed line through `pts` (target pixels), `width` pixels wide.
+void Outline(Painter& p, const std::vector<ui::Vec2>& pts, float width, ui::Color c) {
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const ui::Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+    const float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0.f)) continue;
+    const float nx = -dy / len * width / 2.f, ny = dx / len * width / 2.f;
+    p.FillQuad({ui::Vec2{a.x + nx, a.y + ny}, ui::Vec2{b.x + nx, b.y + ny}, ui::Vec2{b.x - nx, b.y - ny},
+                ui::Vec2{a.x - nx, a.y - ny}},
+               c);
+  }
+}
+
+// A name at the top left of target bounds, on a dark strip.
+void DebugName(Painter& p, const ui::Rect& box, const std::string& name) {
+  const float size = 14.f;
+  const float w = std::max(box.width, static_cast<float>(name.size()) * size * 0.55f);
+  p.FillQuad(Corners(Affine{}, {box.x, box.y, w, size + 2.f}), {0.f, 0.f, 0.f, 0.55f});
+  TextLine line;
+  line.text = name;
+  line.fontSize = size;
+  line.color = kDebugBounds;
+  line.left = box.x + 2.f;
+  line.right = box.x + w;
+  line.top = box.y + 1.f;
+  p.DrawText(line);
+}
+
+void CollectColliders(engine::GameObject* go, std::vector<const engine::Collider2D*>& out) {
+  if (!go->activeInHierarchy()) return;
+  for (engine::Collider2D* c : go->GetComponents<engine::Collider2D>()) {
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  }
+  for (engine::GameObject* child : go->children()) CollectColliders(child, out);
+}
+
+void DrawColliders(const std::vector<engine::Scene*>& scenes, const Affine& world, Painter& p) {
+  std::vector<const engine::Collider2D*> colliders;
+  for (engine::Scene* scene : scenes) {
+    for (engine::GameObject* root : scene->RootObjects()) CollectColliders(root, colliders);
+  }
+  for (const engine::Collider2D* c : colliders) {
+    const Affine m = world * ObjectToWorld(*c->transform());
+    std::vector<ui::Vec2> pts;
+    if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(c)) {
+      const auto q =
+          Corners(m, {c->offset.x - box->size.x / 2.f, c->offset.y - box->size.y / 2.f, box->size.x, box->size.y});
+      pts.assign(q.begin(), q.end());
+    } else if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(c)) {
+      for (int i = 0; i < 32; ++i) {
+        const float t = 6.2831853f * static_cast<float>(i) / 32.f;
+        pts.push_back(
+            m.Apply({c->offset.x + circle->radius * std::cos(t), c->offset.y + circle->radius * std::sin(t)}));
+      }
+    }
+    Outline(p, pts, 2.f, kDebugCollider);
+  }
+}
+
 // [SECTION] World renderers
 
 struct Drawn {
@@ -126,12 +206,20 @@ void DrawSprite(const engine::SpriteRenderer& sr, const Affine& world, Painter& 
   const float w = sprite.size.x, h = sprite.size.y;
   if (w <= 0.f || h <= 0.f) return;
   const Affine m = world * ObjectToWorld(*sr.transform());
-  const ui::Color fill = Mul(sprite.color, sr.color);
-  p.FillQuad(Corners(m, {-w / 2.f, -h / 2.f, w, h}), fill);
-  // The name stays upright and unstretched whatever the object's rotation and scale.
   const ui::Rect box = Bounds(m, {-w / 2.f, -h / 2.f, w, h});
-  BoxCaption(p, Affine::Translate(box.x + box.width / 2.f, box.y + box.height / 2.f), box.width, box.height,
-             sprite.label.value_or(sprite.name), fill);
+  // The picture is drawn in its own colours, tinted by the renderer's.
+  if (!SpritePicture(p, sprite, m, w, h, ToUi(sr.color))) {
+    const ui::Color fill = Mul(sprite.color, sr.color);
+    p.FillQuad(Corners(m, {-w / 2.f, -h / 2.f, w, h}), fill);
+    // The name stays upright and unstretched whatever the object's rotation and scale.
+    BoxCaption(p, Affine::Translate(box.x + box.width / 2.f, box.y + box.height / 2.f), box.width, box.height,
+               sprite.label.value_or(sprite.name), fill);
+  }
+  if (p.debugDraw()) {
+    const auto q = Corners(m, {-w / 2.f, -h / 2.f, w, h});
+    Outline(p, {q.begin(), q.end()}, 1.5f, kDebugBounds);
+    DebugName(p, box, sr.gameObject()->name() + " (" + sprite.name + ")");
+  }
 }
 
 void DrawTextMesh(const engine::TextMesh& tm, const Affine& world, Painter& p) {
@@ -178,6 +266,7 @@ void DrawWorld(const std::vector<engine::Scene*>& scenes, const Viewport& vp, Pa
     else if (const auto* lr = dynamic_cast<const engine::LineRenderer*>(d.renderer))
       DrawLine(*lr, world, p);
   }
+  if (p.debugDraw()) DrawColliders(scenes, world, p);
 }
 
 // [SECTION] In-level canvases
@@ -200,11 +289,20 @@ void DrawElements(engine::GameObject* go, const Affine& canvasToTarget, Painter&
     const float w = std::fabs(g->size.x * sc.x), h = std::fabs(g->size.y * sc.y);
     if (auto* img = dynamic_cast<engine::Image*>(g)) {
       ui::Color fill = ToUi(img->color);
+      bool drawn = false;
       if (!img->sprite.empty()) {
-        if (const engine::Sprite* s = engine::SpriteCatalogue::Current().Find(img->sprite))
-          fill = Mul(s->color, img->color);
+        const engine::Sprite* s = engine::SpriteCatalogue::Current().Find(img->sprite);
+        if (s != nullptr) fill = Mul(s->color, img->color);
+        engine::Sprite named;
+        named.name = img->sprite;
+        drawn = SpritePicture(p, s != nullptr ? *s : named, at, w, h, ToUi(img->color));
       }
-      p.FillQuad(Corners(at, {-w / 2.f, -h / 2.f, w, h}), fill);
+      if (!drawn) p.FillQuad(Corners(at, {-w / 2.f, -h / 2.f, w, h}), fill);
+      if (p.debugDraw()) {
+        const auto q = Corners(at, {-w / 2.f, -h / 2.f, w, h});
+        Outline(p, {q.begin(), q.end()}, 1.5f, kDebugBounds);
+        DebugName(p, Bounds(at, {-w / 2.f, -h / 2.f, w, h}), go->name());
+      }
     } else if (auto* text = dynamic_cast<engine::Text*>(g)) {
       FittedText(p, at * kFlipY, *text, std::fabs(sc.y), w, h);
     }

@@ -14,12 +14,15 @@ using host::Viewport;
 // Draws the level scene of the live engine as it is now, under the UI:
 //   - through the main camera (orthographic), the visible sprite renderers, text meshes
 //     and line renderers of every loaded scene, by sorting layer, then order, then
-//     hierarchy order: sprites as boxes of their catalogue size and colour (tinted by the
-//     renderer's colour) with their name, text meshes centred on their object, lines as
+//     hierarchy order: sprites as their pictures stretched over their catalogue size and
+//     tinted by the renderer's colour (render/Pictures.h; without an art file: a box of the
+//     catalogue colour, tinted, with the name), text meshes centred on their object, lines as
 //     bands of their widths blending from the start colour to the end colour;
-//   - then the in-level canvases by their sorting order: images as boxes of their colour,
+//   - then the in-level canvases by their sorting order: images as their sprite's picture
+//     or boxes of their colour,
 //     texts centred on their rectangle, input fields' texts.
-// Without a live engine it draws nothing; without a main camera, only the canvases.
+// Without a live engine it draws nothing; without a main camera, only the canvases. The
+// painter's debug switch adds the sprites' and images' bounds and names and the colliders.
 // Reads the scene only, apart from the sprite catalogue's one warning per missing name.
 void DrawLevelScene(const Viewport& viewport, Painter& painter);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "render/Pictures.h"
 #include "ui/Component.h"
 #include "ui/List.h"
 #include "ui/Package.h"
@@ -31,7 +32,9 @@ ui::Color Contrast(ui::Color c) {
   return l > 0.55f || c.a < 0.3f ? ui::Color{0.1f, 0.1f, 0.1f, 0.85f} : ui::Color{1.f, 1.f, 1.f, 0.9f};
 }
 
-void Box(const Context& cx, const ui::Rect& r, ui::Color c) { cx.painter.FillQuad(Corners(cx.toTarget, r), cx.Tint(c)); }
+void Box(const Context& cx, const ui::Rect& r, ui::Color c) {
+  cx.painter.FillQuad(Corners(cx.toTarget, r), cx.Tint(c));
+}
 
 void Frame(const Context& cx, const ui::Rect& r, float line, ui::Color c) {
   if (line <= 0.f || r.width <= 0.f || r.height <= 0.f) return;
@@ -93,13 +96,57 @@ bool HasTextOnIt(const ui::Object& obj) {
 
 bool SmallEnoughToName(float w, float h) { return w * h <= 400.f * 400.f; }
 
+// The package image's picture over `r` (the whole image drawn `whole` wide), tinted by
+// `tint`; false when it has none.
+bool ImagePicture(const Context& cx, const ui::PackageItem* item, const ui::Rect& r, float whole, ui::Color tint,
+                  ui::FlipType flip = ui::FlipType::None) {
+  if (item == nullptr || item->type != ui::PackageItemType::Image || !ui::Stage::HasCurrent()) return false;
+  PictureDraw pic;
+  pic.file = ImageArtFile(ui::Stage::Current().assetsRoot(), *item);
+  pic.name = "image " + item->url;
+  pic.rect = r;
+  pic.toTarget = cx.toTarget;
+  pic.tint = cx.Tint(tint);
+  pic.grey = cx.grayed;
+  pic.flipX = flip == ui::FlipType::Horizontal || flip == ui::FlipType::Both;
+  pic.flipY = flip == ui::FlipType::Vertical || flip == ui::FlipType::Both;
+  pic.nineSlice = ImageNineSlice(*item, whole, r.height);
+  // A bar's fill of a sliced picture keeps its ends; a whole picture is cut at the fill.
+  if (!pic.nineSlice && whole > 0.f) pic.shownWidth = r.width / whole;
+  return cx.painter.DrawPicture(pic);
+}
+
+// Developers' overlay: the object's bounds and name.
+void DebugBounds(const Context& cx, const ui::Object& obj) {
+  if (!cx.painter.debugDraw()) return;
+  const ui::Color c{1.f, 0.85f, 0.1f, 0.9f};
+  Frame(Context{cx.toTarget, 1.f, false, cx.painter}, {0.f, 0.f, obj.width(), obj.height()}, 1.5f, c);
+  TextLine line;
+  line.text = obj.name();
+  line.fontSize = 14.f;
+  line.color = c;
+  line.left = 2.f;
+  line.right = obj.width();
+  line.top = 1.f;
+  line.toTarget = cx.toTarget;
+  cx.painter.DrawText(line);
+}
+
 void DrawImage(const ui::Image& img, const Context& cx) {
   const float w = img.width() * img.fillAmount();
   const ui::Rect r{0.f, 0.f, w, img.height()};
-  Box(cx, r, img.color());
-  if (SmallEnoughToName(img.width(), img.height()) && !HasTextOnIt(img)) {
-    Caption(cx, {0.f, 0.f, img.width(), img.height()}, img.src().empty() ? img.name() : LastPart(img.src()), img.color());
+  const ui::PackageItem* item = img.src().empty() ? nullptr : ui::Package::GetItemByURL(img.src());
+  // The package's colour of an image is its box's; the picture has its own colours and is
+  // tinted only by a colour set apart from that one.
+  const ui::Color tint = item != nullptr && img.color() == item->color ? ui::Color::White() : img.color();
+  if (!ImagePicture(cx, item, r, img.width(), tint, img.flip())) {
+    Box(cx, r, img.color());
+    if (SmallEnoughToName(img.width(), img.height()) && !HasTextOnIt(img)) {
+      Caption(cx, {0.f, 0.f, img.width(), img.height()}, img.src().empty() ? img.name() : LastPart(img.src()),
+              img.color());
+    }
   }
+  DebugBounds(cx, img);
 }
 
 void DrawGraph(const ui::Graph& g, const Context& cx) {
@@ -185,7 +232,9 @@ void DrawTextField(const ui::TextField& tf, const Context& cx) {
     }
     for (const auto& im : rich->images()) {
       const ui::PackageItem* item = ui::Package::GetItemByURL(im.src);
-      Box(cx, im.rect, item != nullptr ? item->color : ui::Color{0.6f, 0.6f, 0.6f, 1.f});
+      if (!ImagePicture(cx, item, im.rect, im.rect.width, ui::Color::White())) {
+        Box(cx, im.rect, item != nullptr ? item->color : ui::Color{0.6f, 0.6f, 0.6f, 1.f});
+      }
     }
   }
 }
@@ -199,8 +248,11 @@ void DrawLoader(const ui::Loader& loader, const Context& cx) {
   if (const ui::PackageItem* item = loader.contentItem()) {
     const ui::Color tint = loader.color();
     const ui::Color c{item->color.r * tint.r, item->color.g * tint.g, item->color.b * tint.b, item->color.a * tint.a};
-    Box(cx, r, c);
-    if (SmallEnoughToName(r.width, r.height)) Caption(cx, r, item->name, c);
+    if (!ImagePicture(cx, item, r, r.width, tint)) {
+      Box(cx, r, c);
+      if (SmallEnoughToName(r.width, r.height)) Caption(cx, r, item->name, c);
+    }
+    DebugBounds(cx, loader);
   } else if (loader.hasExternalContent()) {
     Placeholder(cx, r, LastPart(loader.url()), {0.55f, 0.55f, 0.6f, 0.9f});
   }
@@ -222,8 +274,7 @@ Affine LocalToParent(const ui::Object& obj) {
   return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
 }
 
-void DrawObject(const ui::Object& obj, const Affine& parentToTarget, float parentAlpha, bool grayed,
-                Painter& painter) {
+void DrawObject(const ui::Object& obj, const Affine& parentToTarget, float parentAlpha, bool grayed, Painter& painter) {
   if (obj.isDisposed() || !obj.internalVisible()) return;
   const float alpha = parentAlpha * std::clamp(obj.alpha(), 0.f, 1.f);
   if (alpha <= 0.f) return;

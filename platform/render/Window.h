@@ -36,6 +36,8 @@ class Window {
   // false once the window was asked to close. The router's viewport follows the window's size.
   bool PumpEvents(host::DeviceStandIns& standIns);
   void Present(const ui::Stage* stage, const FrameColors& colors = {});
+  // Names, bounds and colliders over the pictures (Painter::SetDebugDraw).
+  void SetDebugDraw(bool on) { canvas_->SetDebugDraw(on); }
 
  private:
   Window(SDL_Window* window, SDL_Renderer* renderer, Fonts* fonts);

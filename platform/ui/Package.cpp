@@ -655,6 +655,20 @@ std::unique_ptr<Package> PackageBuilder::Parse(std::string_view text, std::strin
       Where iw{w.file, "image " + it.name, {}};
       it.size = NonNegative(OptVec2(e, "size", iw).value_or(Vec2{}), "size", iw, true);
       it.color = OptColor(e, "color", iw).value_or(Color::White());
+      it.file = OptString(e, "file", iw).value_or("");
+      if (e.contains("scale9")) {
+        const Json& g = e.at("scale9");
+        if (!g.is_array() || g.size() != 4) iw.Fail("scale9", "must be [left, top, right, bottom]");
+        std::array<float, 4> insets{};
+        for (size_t i = 0; i < 4; ++i) {
+          const double v = g[i].is_number() ? g[i].get<double>() : -1.0;
+          if (!(v >= 0.0 && v <= 1e6)) iw.Fail("scale9", "holds numbers from 0 to 1e6");
+          insets[i] = static_cast<float>(v);
+        }
+        if (insets[0] + insets[2] > it.size.x || insets[1] + insets[3] > it.size.y)
+          iw.Fail("scale9", "insets wider or taller than the image");
+        it.scale9 = insets;
+      }
     }
   }
   if (const Json* clips = OptArray(root, "movieClips", w)) {

@@ -7,10 +7,12 @@
 // [SECTION] Items
 // [SECTION] Package
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,7 +47,10 @@ struct PackageItem {
   Color color = Color::White();             // images
   int frames = 1;                           // movie clips
   float interval = 0.1f;                    // movie clips
-  std::string file;                         // sounds: the sound file, relative to the assets folder
+  std::string file;                         // sounds, images: the file, relative to the assets folder
+  // Images: the nine-slice insets of the picture (left, top, right, bottom; authored
+  // units) when its package stretches it; none authored: 25% of the short side.
+  std::optional<std::array<float, 4>> scale9;
   ObjectKind kind = ObjectKind::Component;  // components: the class made for it
   nlohmann::ordered_json def;               // components: the validated definition
 };

@@ -31,7 +31,7 @@ class SceneDrawTest : public bt_test::EngineTest {
     cam->SetTag("MainCamera");
     cam->transform().SetPosition({0, 0, -10});
     cam->AddComponent<engine::Camera>()->orthographicSize = 5.f;
-    engine::SpriteCatalogue::Current().Add({"Box", {2.f, 2.f}, engine::Color::white(), std::nullopt});
+    engine::SpriteCatalogue::Current().Add({"Box", {2.f, 2.f}, engine::Color::white(), std::nullopt, {}});
   }
   engine::SpriteRenderer* Sprite(const char* name, engine::Vector3 pos, engine::Color c, int order, int layer = 0) {
     GameObject* go = GameObject::Create(name);
