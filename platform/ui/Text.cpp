@@ -521,7 +521,8 @@ void RichTextField::PlaceSpans() {
   // Where each line is drawn: moved by the alignment as the drawing moves it (a wrapped
   // line's closing spaces take no width), and, for a line that reads from the right, its
   // characters mirrored, so that underlines and taps land on the words as drawn.
-  const float textHeight = lay.lines.empty() ? 0.f : static_cast<float>(lay.lines.size()) * lineStep - shown.lineSpacing;
+  const float textHeight =
+      lay.lines.empty() ? 0.f : static_cast<float>(lay.lines.size()) * lineStep - shown.lineSpacing;
   float top = 0.f;
   if (shown.verticalAlign == VertAlignType::Middle) top = (height() - textHeight) / 2.f;
   if (shown.verticalAlign == VertAlignType::Bottom) top = height() - textHeight;

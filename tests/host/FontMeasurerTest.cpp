@@ -90,8 +90,8 @@ std::u32string Backwards(std::u32string_view s) { return {s.rbegin(), s.rend()};
 
 TEST(Bidi, MixedLinesStandInTheOrderOfTheBidiAlgorithm) {
   const std::u32string level = U"\u0627\u0644\u0645\u0633\u062A\u0648\u0649";  // "level"
-  const std::u32string gold = U"\u0630\u0647\u0628";                               // "gold"
-  const std::u32string price = U"\u0627\u0644\u0633\u0639\u0631";                 // "the price"
+  const std::u32string gold = U"\u0630\u0647\u0628";                           // "gold"
+  const std::u32string price = U"\u0627\u0644\u0633\u0639\u0631";              // "the price"
   struct Case {
     const char* what;
     std::u32string line;
@@ -100,15 +100,12 @@ TEST(Bidi, MixedLinesStandInTheOrderOfTheBidiAlgorithm) {
   const Case cases[] = {
       {"the level header: the number at the left, the word read from the right", level + U" 35",
        U"35 " + Backwards(level)},
-      {"a number first in an Arabic line stands at its right end", U"35 " + level,
-       Backwards(level) + U" 35"},
+      {"a number first in an Arabic line stands at its right end", U"35 " + level, Backwards(level) + U" 35"},
       {"a grouped number inside Arabic keeps its digits in order", price + U" 1,250 " + gold,
        Backwards(gold) + U" 1,250 " + Backwards(price)},
-      {"Arabic-Indic digits read left to right too", level + U" \u0663\u0665",
-       U"\u0663\u0665 " + Backwards(level)},
+      {"Arabic-Indic digits read left to right too", level + U" \u0663\u0665", U"\u0663\u0665 " + Backwards(level)},
       {"a Latin word after Arabic stands at the left", level + U" OK", U"OK " + Backwards(level)},
-      {"a line that starts in Latin reads from the left", U"OK " + level + U" 7",
-       U"OK 7 " + Backwards(level)},
+      {"a line that starts in Latin reads from the left", U"OK " + level + U" 7", U"OK 7 " + Backwards(level)},
       {"a line with no right-to-left letter is left as it is", U"Level 35 (x2)", U"Level 35 (x2)"},
   };
   for (const Case& c : cases) EXPECT_EQ(DrawnOrder(c.line), c.drawn) << c.what;
