@@ -118,13 +118,19 @@ export -f take
 export bin out scratch
 count=$(wc -l < "$jobfile")
 echo "gallery: $count pictures into $out"
-xargs -P "$jobs" -L 1 bash -c 'take "$@"' _ < "$jobfile"
+# One job a line; its words are take's arguments.
+xargs -d '\n' -n 1 -P "$jobs" bash -c 'take $1' _ < "$jobfile"
 
 if command -v montage >/dev/null; then
+  # The captions' font: ImageMagick's default one is often not installed.
+  font=()
+  if command -v fc-match >/dev/null; then font=(-font "$(fc-match -f '%{file}' sans)"); fi
   for lang in "${langs[@]}"; do
     mapfile -t pics < <(ls "$out/$lang"/*.png 2>/dev/null | sort -V)
     [ ${#pics[@]} -gt 0 ] || continue
-    montage -label '%t' "${pics[@]}" -geometry 270x480+6+6 -tile 10x -background '#222' -fill '#eee' \
+    # Read each at the sheet's size: the whole pictures would pass ImageMagick's memory limits.
+    pics=("${pics[@]/%/[270x480]}")
+    montage -label '%t' "${pics[@]}" -geometry 270x480+6+6 -tile 10x -background '#222' -fill '#eee' "${font[@]}" \
       "$out/$lang-sheet.png"
     echo "gallery: $out/$lang-sheet.png"
   done
