@@ -67,15 +67,17 @@ script languages "8.0 down 100 1830
 9.0 down 750 1045
 9.1 up 750 1045"
 script queue "8.0 key Space"
-cp "$root/assets/scripts/play.txt" "$scratch/play.txt"
+# Level 1 solved (the carrot), the reward dialog left open.
+script solve "6.0 down 281 960
+6.1 up 281 960"
 
 # name | frames | script | extra options
 shots=(
   "loading|90|idle|"
   "consent|330|consent|"
   "main-road|480|idle|"
-  "right-answer|385|play|"
-  "level-reward|490|play|"
+  "right-answer|385|solve|"
+  "level-reward|540|solve|"
   "hint|560|hint|"
   "settings|560|settings|"
   "settings-languages|620|languages|"
