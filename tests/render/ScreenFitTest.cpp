@@ -10,8 +10,12 @@
 // together.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,7 +174,7 @@ struct ScreenFit : ::testing::Test {
   testsupport::RoadStage game;
 };
 
-struct ScreenFitIn : ScreenFit, ::testing::WithParamInterface<const char*> {
+struct ScreenFitIn : ScreenFit, ::testing::WithParamInterface<std::string> {
   void SetUp() override {
     ScreenFit::SetUp();
     Orvane::LanguageMgr::SetCurLanguageKey(GetParam());
@@ -243,7 +247,18 @@ TEST_P(ScreenFitIn, LoadingScreen) {
   Check("loading");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenFitIn, ::testing::Values("en", "fr", "ar"),
-                         [](const auto& info) { return std::string(info.param); });
+// The languages of the table, from its first row.
+std::vector<std::string> TableLanguages() {
+  std::ifstream in(std::filesystem::path(BT_ASSETS_DIR) / "config" / "language_config.json");
+  std::vector<std::string> out;
+  const nlohmann::json table = nlohmann::json::parse(in);
+  for (const auto& [lang, text] : table.at(0).items()) {
+    if (lang != "textKey") out.push_back(lang);
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenFitIn, ::testing::ValuesIn(TableLanguages()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
