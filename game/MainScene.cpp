@@ -94,6 +94,8 @@ void MainScene::Start() {
     }
   }
   if (TopView* top = topView.get()) top->Init();
+  config = std::make_unique<RewardRefreshConfig>(topView.get());
+  animation = std::make_unique<Reward::RewardRefreshAnimation>(*config);
   // Behind a reward kept from an earlier run the solved level stays done and no level is
   // playable: closing the reward loads the next level, as it does right after a verdict.
   if (!QueueKeptReward() || !levelPre().IsDone()) LoadLevel();
@@ -130,6 +132,7 @@ void MainScene::OnDestroy() {
   SPlayer::RemoveAllListenerGone(this);
   // The views and owners this scene made hold subscriptions of their own.
   if (TopView* top = topView.get()) top->RemoveListeners();
+  animation.reset();
   Orvane::tw::ClearAllTween();
   SPlayer::timer().Clear();
   Orvane::SDialogManager::instance().CloseAllDialog();

@@ -9,6 +9,7 @@
 //   [SECTION] Levels        LoadLevel, SkipLevel, LoadTargetLevel
 //   [SECTION] Reward        MakeLevelReward, SendLevelReward, AfterLevelReward, QueueKeptReward
 
+#include <memory>
 #include <string>
 
 #include "engine/Component.h"
@@ -16,6 +17,7 @@
 #include "engine/Ref.h"
 #include "framework/Session.h"
 #include "game/LevelRewardInfo.h"
+#include "game/RewardRefreshConfig.h"
 #include "game/TopView.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
@@ -43,6 +45,9 @@ class MainScene : public engine::Behaviour {
 
   ui::Ref<ui::Component> view;
   ui::Ref<TopView> topView;
+  // The top bar's counters and the coin flight to them, for as long as the scene lives.
+  std::unique_ptr<RewardRefreshConfig> config;
+  std::unique_ptr<Reward::RewardRefreshAnimation> animation;
   bool haveUfo = false;
   engine::Ref<engine::GameObject> levelObj;
   engine::Ref<engine::GameObject> overlayObj;

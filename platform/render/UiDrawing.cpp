@@ -116,6 +116,20 @@ bool ImagePicture(const Context& cx, const ui::PackageItem* item, const ui::Rect
   return cx.painter.DrawPicture(pic);
 }
 
+// The movie clip's current frame picture over `r`; false when the clip has none.
+bool ClipPicture(const Context& cx, const ui::MovieClip& clip, const ui::Rect& r) {
+  const ui::PackageItem* item = clip.packageItem();
+  if (item == nullptr || item->type != ui::PackageItemType::MovieClip || !ui::Stage::HasCurrent()) return false;
+  PictureDraw pic;
+  pic.file = MovieClipFrameFile(ui::Stage::Current().assetsRoot(), *item, clip.frame());
+  pic.name = "movie clip " + item->url;
+  pic.rect = r;
+  pic.toTarget = cx.toTarget;
+  pic.tint = cx.Tint(ui::Color::White());
+  pic.grey = cx.grayed;
+  return cx.painter.DrawPicture(pic);
+}
+
 // Developers' overlay: the object's bounds and name.
 void DebugBounds(const Context& cx, const ui::Object& obj) {
   if (!cx.painter.debugDraw()) return;
@@ -295,7 +309,9 @@ void DrawObject(const ui::Object& obj, const Affine& parentToTarget, float paren
     }
     case ui::ObjectKind::MovieClip: {
       const auto& mc = static_cast<const ui::MovieClip&>(obj);
-      Placeholder(cx, whole, mc.name().empty() ? "clip" : mc.name(), {0.5f, 0.45f, 0.6f, 0.8f});
+      if (!ClipPicture(cx, mc, whole)) {
+        Placeholder(cx, whole, mc.name().empty() ? "clip" : mc.name(), {0.5f, 0.45f, 0.6f, 0.8f});
+      }
       return;
     }
     case ui::ObjectKind::Group: return;  // its members are siblings, drawn in their own place
