@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "framework/Session.h"
+#include "game/BottomView.h"
 #include "game/LevelRewardInfo.h"
 #include "game/TopView.h"
 #include "ui/Component.h"
@@ -43,12 +44,14 @@ class MainScene : public engine::Behaviour {
 
   ui::Ref<ui::Component> view;
   ui::Ref<TopView> topView;
+  ui::Ref<BottomView> bottomView;
   bool haveUfo = false;
   engine::Ref<engine::GameObject> levelObj;
   engine::Ref<engine::GameObject> overlayObj;
   float curTime = 0.f;
 
   TopView* GetTopView() const { return topView.get(); }
+  BottomView* GetBottomView() const { return bottomView.get(); }
   static LevelPresenter& levelPre();
   static GamePresenter& gamePre();
 
