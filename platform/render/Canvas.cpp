@@ -142,6 +142,9 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
          a.tex_coord.y == b.tex_coord.y;
 }
 
+// The opaque core (pixels) from which a picture is copied in parts rather than blended whole.
+constexpr int kSplitArea = 64 * 64;
+
 // How many of the largest opaque rectangles are kept to test the draws under them against.
 constexpr size_t kOccluders = 8;
 
@@ -737,7 +740,10 @@ bool Canvas::DrawPicture(const PictureDraw& pic) {
       if (const Baked* b =
               Bake(*cached, xs.data(), bx.n, ys.data(), by.n, bx.uv.data(), by.uv.data(), pic.flipX, pic.flipY)) {
         // Up to five copies: the opaque core unblended, the bands around it blended.
-        const SDL_Rect k = c.a == 255 && b->core.w * b->core.h >= w * h / 4 ? b->core : SDL_Rect{0, 0, 0, 0};
+        // A small picture is cheaper blended whole than copied in five parts.
+        const int coreArea = b->core.w * b->core.h;
+        const bool split = c.a == 255 && coreArea >= w * h / 4 && (coreArea == w * h || coreArea >= kSplitArea);
+        const SDL_Rect k = split ? b->core : SDL_Rect{0, 0, 0, 0};
         const SDL_Rect parts[5] = {
             k.w > 0 ? SDL_Rect{0, 0, w, k.y} : SDL_Rect{0, 0, w, h},
             {0, k.y + k.h, w, k.w > 0 ? h - k.y - k.h : 0},

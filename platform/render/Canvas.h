@@ -160,7 +160,6 @@ class Canvas : public Painter {
   bool lastHandedOver_ = false;
   size_t covered_ = 0;
   int targetW_ = 0, targetH_ = 0;
-  ui::Color clear_;
   std::string key_;  // the cache key being looked up, kept for its room
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
