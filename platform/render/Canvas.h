@@ -32,8 +32,11 @@ class Fonts;
 // alpha, textures with a pixel that is not opaque, tints below full alpha), a draw that lies
 // wholly under an opaque rectangle drawn later is left out, and the recording's buffers keep
 // their room from frame to frame, so a frame that draws what the last one drew allocates
-// nothing. With SetSkipUnchanged, a frame identical to the last one handed over is not
-// handed over again (a window that shows the same picture need not draw it).
+// nothing. On a software target, where SDL would scale a picture again in every frame, an
+// upright picture is scaled (sliced, flipped) once to the whole pixels it covers and then
+// copied unscaled, its opaque core without blending; upright text and rectangles go over as
+// plain copies and fills. With SetSkipUnchanged, a frame identical to the last one handed
+// over is not handed over again (a window that shows the same picture need not draw it).
 class Canvas : public Painter {
  public:
   // `fonts` may be nullptr or have no font: text is then drawn as boxes.
