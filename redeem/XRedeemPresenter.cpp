@@ -84,8 +84,9 @@ void XRedeemPresenter::OnInit() {
     data->selectGameList.resize(3, 0);
     MarkDirty();
   }
-  // The levels read the chosen main game through the seam in game/, from this one record.
-  FirstSelectGameSource = [this] { return firstSelectGame(); };
+  // The levels read the chosen main game through the seam in game/, from this one record. A
+  // source set before the start (a test's stand-in for the choice) is left in place.
+  if (!FirstSelectGameSource.get()) FirstSelectGameSource = [this] { return firstSelectGame(); };
 }
 
 void XRedeemPresenter::AdoptLegacyRecord() {
