@@ -7,6 +7,7 @@
 #include "game/CoreDataPresenter.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
+#include "redeem/XRedeemPresenter.h"
 #include "sdk/AdSdkPresenter.h"
 
 namespace {
@@ -28,6 +29,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<GameSdk::AdSdkPresenter>(),
       Entry<CoreDataPresenter>(),
       Entry<Reward::RewardPresenter>(),
+      Entry<XRedeemPresenter>(),
       Entry<LevelPresenter>(),
       Entry<GamePresenter>(),
       Entry<CalcPresenter>(),

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "framework/Session.h"
+
 enum class RedeemGameType : int {
   Error = -1,
   ML = 1,
@@ -37,11 +39,14 @@ inline std::string RedeemGameTypeName(RedeemGameType type) {
   return std::to_string(static_cast<int>(type));
 }
 
-// Where the player's main chosen game comes from (slot 1 of the stored choice of the redeem
-// module, which sets it). Unset: no game is chosen.
-inline std::function<RedeemGameType()> FirstSelectGameSource;
+// Where the player's main chosen game comes from: the redeem presenter installs its stored
+// choice (slot 1) here when it starts, so the levels read the one state without knowing the
+// module. Held per session: a later run never reaches an ended run's presenter. Unset: no
+// game is chosen.
+inline Orvane::SessionValue<std::function<RedeemGameType()>> FirstSelectGameSource;
 
 // The main chosen game; value 0 while none is chosen.
 inline RedeemGameType FirstSelectGame() {
-  return FirstSelectGameSource ? FirstSelectGameSource() : static_cast<RedeemGameType>(0);
+  const std::function<RedeemGameType()>& source = FirstSelectGameSource.get();
+  return source ? source() : static_cast<RedeemGameType>(0);
 }
