@@ -11,6 +11,7 @@
 #include "game/MainScene.h"
 #include "game/QueueDialog.h"
 #include "game/RedeemGameType.h"
+#include "redeem/XRedeemPresenter.h"
 #include "sdk/Track.h"
 #include "ui/Controller.h"
 #include "ui/Package.h"
@@ -197,6 +198,8 @@ void BottomView::Init() {
   FeatureTable& table = s_features;
   table.barBuilt = true;
   CoreDataPresenter::Instance().listener.OnAbUpdate(this, [this] { BuildList(); });
+  // The bubble shows the chosen main game's currency.
+  XRedeemPresenter::Instance().listener.OnMainGameChanged(this, [this] { BuildList(); });
   for (ButtonType t : kCreateOrder) {
     const BottomFeature* f = Feature(t);
     FunctionButton* btn = Button(t);
@@ -305,6 +308,7 @@ void BottomView::OnClick(ButtonType type) {
 void BottomView::RemoveListeners() {
   if (Orvane::Session::HasCurrent()) {
     CoreDataPresenter::Instance().listener.RemoveGone(this);
+    XRedeemPresenter::Instance().listener.RemoveGone(this);
     for (ButtonType t : kCreateOrder) {
       const BottomFeature* f = Feature(t);
       if (f != nullptr && f->removeListeners) f->removeListeners(Button(t));
