@@ -1,17 +1,21 @@
 // The main road's costs: boot to the first playable frame of level 1 (a fresh process each
 // time, from fork to the frame), one idle frame of the main scene with a level loaded, and
 // the slowest of 10,000 frames that each change the wallet and save (on a real file).
+// The frames' heap allocations are counted through the global operator new of this program.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -31,8 +35,29 @@
 #include "ui/UI.h"
 
 namespace {
+// Every allocation of the process, the store's thread included (relaxed: only the totals
+// before and after a run of frames are read).
+std::atomic<std::uint64_t> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
 
 constexpr float kDt = 1.f / 60.f;
+
+// Allocations per iteration of the benchmark's timed loop.
+void CountAllocations(benchmark::State& state, std::uint64_t before) {
+  const auto made = gAllocations.load(std::memory_order_relaxed) - before;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(made) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
 
 // The game as the headless program boots it, up to level 1 on screen (the loading scene's
 // countdown included, as frames run back to back).
@@ -74,7 +99,9 @@ BENCHMARK(BM_BootToLevelOne)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 void BM_IdleFrameWithLevel(benchmark::State& state) {
   static Game* game = new Game();  // one boot per process; the framework's start-up runs once
+  const auto before = gAllocations.load(std::memory_order_relaxed);
   for (auto _ : state) game->engine->Step(kDt);
+  CountAllocations(state, before);
 }
 BENCHMARK(BM_IdleFrameWithLevel)->Unit(benchmark::kMicrosecond);
 
@@ -91,6 +118,7 @@ void BM_FramesWithSaves(benchmark::State& state) {
     auto& counters = Orvane::SDataManager::GetOption<GameData>();
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
+    const auto before = gAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
       Reward::RewardPresenter::Instance().Add(RewardItemType::Gold, 1);
@@ -101,6 +129,7 @@ void BM_FramesWithSaves(benchmark::State& state) {
       state.SetIterationTime(took.count());
       micros.push_back(took.count() * 1e6);
     }
+    CountAllocations(state, before);
     if (Orvane::SDataManager::instance().FailedCommits() != 0) state.SkipWithError("a commit failed");
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];

@@ -149,6 +149,12 @@ void Engine::RunFixedSteps() {
   if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 }
 
+namespace {
+std::string CallbackName(int id, FramePhase phase) {
+  return std::string("frame callback ") + std::to_string(id) + " (" + PhaseName(phase) + ")";
+}
+}  // namespace
+
 void Engine::RunCallbacks(FramePhase phase) {
   ++callbackDispatchDepth_;
   const size_t n = callbacks_.size();
@@ -156,9 +162,15 @@ void Engine::RunCallbacks(FramePhase phase) {
     // A deque keeps element addresses while callbacks append to it.
     FrameCallback& cb = callbacks_[i];
     if (cb.removed || cb.phase != phase) continue;
-    detail::Guarded(std::string("frame callback ") + std::to_string(cb.id) + " (" +
-                        PhaseName(phase) + ")",
-                    [&cb] { cb.fn(); });
+    // The callback's description is built only when it fails: most frames run several
+    // callbacks and none of them throws.
+    try {
+      cb.fn();
+    } catch (const std::exception& e) {
+      detail::LogCallFailure(CallbackName(cb.id, phase), e.what());
+    } catch (...) {
+      detail::LogCallFailure(CallbackName(cb.id, phase), "unknown exception");
+    }
   }
   --callbackDispatchDepth_;
   if (callbackDispatchDepth_ == 0) {
