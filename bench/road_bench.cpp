@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -40,13 +41,48 @@ namespace {
 std::atomic<std::uint64_t> gAllocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// GCC sees the replaced delete's free() inlined against the replaced new and takes it for a
+// mismatch; both are replaced together, so the pair matches.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static void* CountedAlloc(std::size_t size, std::size_t align) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
+  if (size == 0) size = 1;
+  void* p = align <= alignof(std::max_align_t) ? std::malloc(size)
+                                               : std::aligned_alloc(align, (size + align - 1) / align * align);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+// Every form is replaced, so that no allocation meets a delete of another family.
+void* operator new(std::size_t size) { return CountedAlloc(size, 0); }
+void* operator new[](std::size_t size) { return CountedAlloc(size, 0); }
+void* operator new(std::size_t size, std::align_val_t a) { return CountedAlloc(size, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) { return CountedAlloc(size, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size, 0);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size, 0);
+  } catch (...) {
+    return nullptr;
+  }
 }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -97,13 +133,48 @@ void BM_BootToLevelOne(benchmark::State& state) {
 }
 BENCHMARK(BM_BootToLevelOne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+bool AnyRecordDirty() {
+  for (const auto& option : Orvane::SDataManager::Options()) {
+    if (option->isDirty) return true;
+  }
+  return false;
+}
+
+// An idle frame with no dirty record: frames that save (the date manager's and the
+// counters' periodic writes) are run but not timed or counted; BM_FramesWithSaves measures
+// those. A frame saves when a record is dirty after its updates (a callback looks, before
+// the end-of-frame commit) or when the store commits in it.
 void BM_IdleFrameWithLevel(benchmark::State& state) {
   static Game* game = new Game();  // one boot per process; the framework's start-up runs once
-  const auto before = gAllocations.load(std::memory_order_relaxed);
-  for (auto _ : state) game->engine->Step(kDt);
-  CountAllocations(state, before);
+  static bool saving = false;
+  static const int probe = game->engine->AddFrameCallback(engine::FramePhase::AfterUpdate, [] {
+    if (AnyRecordDirty()) saving = true;
+  });
+  (void)probe;
+  std::uint64_t allocations = 0;
+  std::int64_t savingFrames = 0;
+  for (auto _ : state) {
+    for (;;) {
+      saving = AnyRecordDirty();
+      const std::uint64_t commits = game->engine->Prefs().CommitCount();
+      const auto allocated = gAllocations.load(std::memory_order_relaxed);
+      const auto start = std::chrono::steady_clock::now();
+      game->engine->Step(kDt);
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      if (saving || game->engine->Prefs().CommitCount() != commits) {
+        ++savingFrames;
+        continue;
+      }
+      allocations += gAllocations.load(std::memory_order_relaxed) - allocated;
+      state.SetIterationTime(took.count());
+      break;
+    }
+  }
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["saving_frames_left_out"] = static_cast<double>(savingFrames);
 }
-BENCHMARK(BM_IdleFrameWithLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameWithLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Every frame pays one gold (the wallet's events run, the top bar updates) and dirties the
 // level's progress, so every frame ends with a commit, and the urgent records ask the store's

@@ -143,7 +143,7 @@ endfunction()
 # far more than the tests. A failing test is named in the output of its run. Tests matching
 # an ALONE pattern (they change process-wide state: the environment, the C library's zone,
 # SDL) leave those runs and keep a ctest test and a process each, under their own names.
-set(BT_TESTS_PER_SHARD 120 CACHE STRING "tests per ctest shard of a test executable")
+set(BT_TESTS_PER_SHARD 60 CACHE STRING "tests per ctest shard of a test executable")
 function(bt_tests folder)
   cmake_parse_arguments(BT "" "" "LINKS;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*Test.cpp)

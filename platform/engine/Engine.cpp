@@ -109,18 +109,22 @@ void Engine::BeginInputFrame() { input_.BeginFrame(); }
 void Engine::RunStarts() {
   std::vector<Behaviour*> batch;
   batch.swap(pendingStart_);
-  std::vector<Behaviour*> waiting;
-  for (Behaviour* b : batch) {
+  // The ones still waiting (disabled, or on an inactive object) move to the front of the
+  // batch, in order, so that a frame in which nothing starts allocates nothing.
+  size_t waiting = 0;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Behaviour* b = batch[i];
     if (b->destroyed() || b->started_) continue;
     if (!b->isActiveAndEnabled()) {
-      waiting.push_back(b);
+      batch[waiting++] = b;
       continue;
     }
     b->RunStart();
   }
+  batch.resize(waiting);
   // Behaviours created during this pass start next frame, after the ones still waiting.
-  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_.swap(waiting);
+  batch.insert(batch.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.swap(batch);
 }
 
 void Engine::RunUpdates() {
