@@ -140,39 +140,55 @@ bool AnyRecordDirty() {
   return false;
 }
 
-// An idle frame with no dirty record: frames that save (the date manager's and the
-// counters' periodic writes) are run but not timed or counted; BM_FramesWithSaves measures
-// those. A frame saves when a record is dirty after its updates (a callback looks, before
-// the end-of-frame commit) or when the store commits in it.
+std::filesystem::path MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "road_bench_XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}
+
+// An idle frame with no dirty record, on a real data folder: frames that save (the date
+// manager's and the counters' periodic writes) run but are neither timed nor counted;
+// BM_FramesWithSaves measures those. A frame saves when a record is dirty before it or after
+// its updates or a fixed step (callbacks look, before the end-of-frame commit), or when the store commits
+// in it or is left with a write for a later commit.
 void BM_IdleFrameWithLevel(benchmark::State& state) {
-  static Game* game = new Game();  // one boot per process; the framework's start-up runs once
-  static bool saving = false;
-  static const int probe = game->engine->AddFrameCallback(engine::FramePhase::AfterUpdate, [] {
-    if (AnyRecordDirty()) saving = true;
-  });
-  (void)probe;
-  std::uint64_t allocations = 0;
-  std::int64_t savingFrames = 0;
-  for (auto _ : state) {
-    for (;;) {
-      saving = AnyRecordDirty();
-      const std::uint64_t commits = game->engine->Prefs().CommitCount();
-      const auto allocated = gAllocations.load(std::memory_order_relaxed);
-      const auto start = std::chrono::steady_clock::now();
-      game->engine->Step(kDt);
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      if (saving || game->engine->Prefs().CommitCount() != commits) {
-        ++savingFrames;
-        continue;
-      }
-      allocations += gAllocations.load(std::memory_order_relaxed) - allocated;
-      state.SetIterationTime(took.count());
-      break;
+  const std::filesystem::path dir = MakeTempDir();
+  {
+    Game game(dir);
+    bool saving = false;
+    for (engine::FramePhase phase : {engine::FramePhase::AfterUpdate, engine::FramePhase::FixedStep}) {
+      game.engine->AddFrameCallback(phase, [&saving] {
+        if (AnyRecordDirty()) saving = true;
+      });
     }
+    engine::Preferences& prefs = game.engine->Prefs();
+    // Two seconds first: the level's behaviours start, and kept buffers reach their size.
+    for (int i = 0; i < 120; ++i) game.engine->Step(kDt);
+    std::uint64_t allocations = 0;
+    std::int64_t savingFrames = 0;
+    for (auto _ : state) {
+      for (;;) {
+        saving = AnyRecordDirty();
+        const std::uint64_t commits = prefs.CommitCount();
+        const auto allocated = gAllocations.load(std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
+        game.engine->Step(kDt);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const auto made = gAllocations.load(std::memory_order_relaxed) - allocated;
+        if (saving || prefs.CommitCount() != commits || prefs.HasUnsavedChanges()) {
+          ++savingFrames;
+          continue;
+        }
+        allocations += made;
+        state.SetIterationTime(took.count());
+        break;
+      }
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["saving_frames_left_out"] = static_cast<double>(savingFrames);
   }
-  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-  state.counters["saving_frames_left_out"] = static_cast<double>(savingFrames);
+  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_IdleFrameWithLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -180,9 +196,7 @@ BENCHMARK(BM_IdleFrameWithLevel)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // level's progress, so every frame ends with a commit, and the urgent records ask the store's
 // thread for a checkpoint. Goal: no frame above 2 ms.
 void BM_FramesWithSaves(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "road_bench_XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  const std::filesystem::path dir = pattern;
+  const std::filesystem::path dir = MakeTempDir();
   {
     Game game(dir);
     auto& level = Orvane::SDataManager::GetOption<LevelPresenterData>();
