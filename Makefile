@@ -3,11 +3,12 @@ JOBS ?= $(shell nproc)
 BUILD_TEST := build/test
 BUILD_PLAY := build/release
 BUILD_FUZZ := build/fuzz
+BUILD_RELEASE_TESTS := build/release-tests
 # Each fuzz target's run after the tests: a minute in CI, a short look otherwise.
 FUZZ_SECONDS ?= $(if $(CI),60,10)
 ARGS ?=
 
-.PHONY: play test deps configure-test configure-play configure-fuzz fuzz bench clean
+.PHONY: play test deps configure-test configure-play configure-fuzz fuzz bench release-tests clean
 
 deps:
 	@bash scripts/deps.sh
@@ -32,6 +33,12 @@ test: configure-test
 fuzz: configure-fuzz
 	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target fuzz_targets
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh $(BUILD_FUZZ)
+
+# The Release build with the tests (and benchmarks) on, built and not run: the optimiser
+# warns where the Debug build does not, and -Werror makes that a broken build. CI builds it.
+release-tests: deps
+	@cmake -S . -B $(BUILD_RELEASE_TESTS) -DCMAKE_BUILD_TYPE=Release -DBT_TESTS=ON >/dev/null
+	cmake --build $(BUILD_RELEASE_TESTS) -j$(JOBS)
 
 play: configure-play
 	cmake --build $(BUILD_PLAY) -j$(JOBS) --target brainteaser

@@ -131,12 +131,21 @@ function(bt_test_support lib)
   target_link_libraries(${target} ${scope} bt_test_headers)
 endfunction()
 
-# bt_tests(folder LINKS lib...): one test executable per source folder, tests/<folder>/*Test.cpp,
-# linked to the given libraries, the engine's test support and the test support of each of
-# the given libraries that has one (bt_support_<lib>). Object libraries do not pass their
-# objects on, hence each support library is linked here directly.
+# bt_tests(folder LINKS lib... [ALONE gtest-pattern...]): one test executable per source
+# folder, tests/<folder>/*Test.cpp, linked to the given libraries, the engine's test support
+# and the test support of each of the given libraries that has one (bt_support_<lib>).
+# Object libraries do not pass their objects on, hence each support library is linked here
+# directly.
+#
+# ctest runs the executable whole, in one process (<folder>_tests.InOneProcess), or, when it
+# holds more than BT_TESTS_PER_SHARD tests, in a few shards of one process each
+# (<folder>_tests.Shard<i>of<n>, gtest's own sharding): starting a process per test cost
+# far more than the tests. A failing test is named in the output of its run. Tests matching
+# an ALONE pattern (they change process-wide state: the environment, the C library's zone,
+# SDL) leave those runs and keep a ctest test and a process each, under their own names.
+set(BT_TESTS_PER_SHARD 60 CACHE STRING "tests per ctest shard of a test executable")
 function(bt_tests folder)
-  cmake_parse_arguments(BT "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(BT "" "" "LINKS;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*Test.cpp)
   if(NOT sources)
     return()
@@ -156,13 +165,44 @@ function(bt_tests folder)
   target_link_libraries(${folder}_tests PRIVATE ${libs} ${support} GTest::gtest_main)
   target_compile_definitions(${folder}_tests PRIVATE
     BT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" BT_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
-  gtest_discover_tests(${folder}_tests
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 60)
-  # The whole executable in one process as well: a test that leans on state another left
-  # behind (a session, a stage, an engine) fails here even when each passes on its own.
-  add_test(NAME ${folder}_tests.InOneProcess COMMAND ${folder}_tests --gtest_brief=1)
-  set_tests_properties(${folder}_tests.InOneProcess PROPERTIES TIMEOUT 600)
+
+  # The number of tests, counted in the sources (a parameterised test counts once): enough
+  # to choose the number of shards.
+  set(count 0)
+  foreach(src IN LISTS sources)
+    file(STRINGS ${src} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    list(LENGTH lines n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "(${count} + ${BT_TESTS_PER_SHARD} - 1) / ${BT_TESTS_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+
+  set(filter "")
+  if(BT_ALONE)
+    list(JOIN BT_ALONE ":" alone)
+    set(filter "--gtest_filter=-${alone}")
+    gtest_discover_tests(${folder}_tests
+      TEST_FILTER "${alone}"
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES TIMEOUT 60)
+  endif()
+  if(shards EQUAL 1)
+    # A test that leans on state another left behind (a session, a stage, an engine) fails
+    # here even when it passes on its own.
+    add_test(NAME ${folder}_tests.InOneProcess COMMAND ${folder}_tests --gtest_brief=1 ${filter})
+    set_tests_properties(${folder}_tests.InOneProcess PROPERTIES TIMEOUT 600)
+  else()
+    math(EXPR last "${shards} - 1")
+    foreach(i RANGE ${last})
+      math(EXPR shown "${i} + 1")
+      set(name ${folder}_tests.Shard${shown}of${shards})
+      add_test(NAME ${name} COMMAND ${folder}_tests --gtest_brief=1 ${filter})
+      set_tests_properties(${name} PROPERTIES TIMEOUT 600
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  endif()
 endfunction()
 
 # bt_layer_probe(lib header): a test that passes only when a source of `lib` that includes

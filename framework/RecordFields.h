@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -43,10 +44,13 @@ class RecordFields {
  public:
   template <class M>
   RecordFields& Field(std::string name, M T::*member) {
-    entries_.push_back({name,
-                        [name, member](const T& r, nlohmann::ordered_json& j) { j[name] = r.*member; },
-                        [member](const nlohmann::ordered_json& value, T& r) { value.get_to(r.*member); },
-                        {}});
+    Entry e;
+    e.name = std::move(name);
+    static_assert(sizeof(M T::*) <= sizeof(e.member), "a member pointer too large to keep");
+    std::memcpy(e.member, &member, sizeof(member));
+    e.write = &WriteMember<M>;
+    e.read = &ReadMember<M>;
+    entries_.push_back(std::move(e));
     return *this;
   }
 
@@ -74,7 +78,7 @@ class RecordFields {
 
   void Write(const T& record, nlohmann::ordered_json& j) const {
     j = nlohmann::ordered_json::object();
-    for (const auto& e : entries_) e.write(record, j);
+    for (const auto& e : entries_) e.write(e, record, j);
   }
   // `outOfRange`, when given, receives the name of every field (or "map.key" entry) that was
   // out of range and kept its default.
@@ -85,7 +89,7 @@ class RecordFields {
       auto it = j.find(e.name);
       if (it == j.end()) continue;
       if (!e.range.Declared()) {
-        e.read(*it, record);
+        e.read(e, *it, record);
         continue;
       }
       if (it->is_object()) {
@@ -94,7 +98,7 @@ class RecordFields {
           continue;
         }
         if (!e.range.bounded) {
-          e.read(*it, record);
+          e.read(e, *it, record);
           continue;
         }
         // A map: only the entries out of range are dropped.
@@ -106,14 +110,14 @@ class RecordFields {
             faults.push_back(e.name + "." + entry.key());
           }
         }
-        e.read(kept, record);
+        e.read(e, kept, record);
         continue;
       }
       if (!e.range.Fits(*it)) {
         faults.push_back(e.name);
         continue;
       }
-      e.read(*it, record);
+      e.read(e, *it, record);
     }
     if (!faults.empty() && wholeOnRangeFault_) record = T{};
     if (outOfRange != nullptr) outOfRange->insert(outOfRange->end(), faults.begin(), faults.end());
@@ -159,12 +163,31 @@ class RecordFields {
       return Holds(v);
     }
   };
+  // Plain function pointers over the member pointer's bytes: a std::function per field
+  // would instantiate its manager and invoker for every field in every file that reads a
+  // record.
   struct Entry {
     std::string name;
-    std::function<void(const T&, nlohmann::ordered_json&)> write;
-    std::function<void(const nlohmann::ordered_json&, T&)> read;
+    alignas(void*) unsigned char member[2 * sizeof(void*)] = {};
+    void (*write)(const Entry&, const T&, nlohmann::ordered_json&) = nullptr;
+    void (*read)(const Entry&, const nlohmann::ordered_json&, T&) = nullptr;
     Range range;
+
+    template <class M>
+    M T::*Member() const {
+      M T::*m;
+      std::memcpy(&m, member, sizeof(m));
+      return m;
+    }
   };
+  template <class M>
+  static void WriteMember(const Entry& e, const T& r, nlohmann::ordered_json& j) {
+    j[e.name] = r.*(e.template Member<M>());
+  }
+  template <class M>
+  static void ReadMember(const Entry& e, const nlohmann::ordered_json& value, T& r) {
+    value.get_to(r.*(e.template Member<M>()));
+  }
   std::vector<Entry> entries_;
   bool wholeOnRangeFault_ = false;
 };

@@ -28,6 +28,10 @@ struct PlayerState {
   std::vector<ISRemoveAbleContainer*> listeners;
   std::vector<std::pair<std::type_index, SPresenter*>> types;
   std::vector<SPlayer::UpdateCallback> updates;
+  // The frame's copy of `updates` (callbacks may add and remove callbacks), kept so that
+  // the copy reuses its memory from frame to frame; in use while a pass runs.
+  std::vector<SPlayer::UpdateCallback> updatesPass;
+  bool updatesPassBusy = false;
   ~PlayerState() {
     // Newest first, as the session destroys its objects.
     while (!owned.empty()) owned.pop_back();
@@ -217,8 +221,22 @@ void SPlayer::Update() {
   const float dt = time.deltaTime();
   _secondTickInterval += dt;
   timer().Update(dt);
-  if (!UpdateCallbacks().empty()) {
-    const std::vector<UpdateCallback> callbacks = UpdateCallbacks();
+  if (PlayerState& state = State(); !state.updates.empty()) {
+    // A pass started from inside a callback takes a copy of its own.
+    std::vector<UpdateCallback> nested;
+    const bool outer = !state.updatesPassBusy;
+    std::vector<UpdateCallback>& callbacks = outer ? state.updatesPass : nested;
+    callbacks.assign(state.updates.begin(), state.updates.end());
+    struct PassScope {
+      PlayerState& state;
+      std::vector<UpdateCallback>& callbacks;
+      bool outer;
+      ~PassScope() {
+        callbacks.clear();  // the pass's references go, as a copy's would
+        if (outer) state.updatesPassBusy = false;
+      }
+    } scope{state, callbacks, outer};
+    if (outer) state.updatesPassBusy = true;
     for (const UpdateCallback& cb : callbacks) {
       if (cb && *cb) (*cb)();
     }

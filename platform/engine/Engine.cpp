@@ -109,18 +109,22 @@ void Engine::BeginInputFrame() { input_.BeginFrame(); }
 void Engine::RunStarts() {
   std::vector<Behaviour*> batch;
   batch.swap(pendingStart_);
-  std::vector<Behaviour*> waiting;
-  for (Behaviour* b : batch) {
+  // The ones still waiting (disabled, or on an inactive object) move to the front of the
+  // batch, in order, so that a frame in which nothing starts allocates nothing.
+  size_t waiting = 0;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Behaviour* b = batch[i];
     if (b->destroyed() || b->started_) continue;
     if (!b->isActiveAndEnabled()) {
-      waiting.push_back(b);
+      batch[waiting++] = b;
       continue;
     }
     b->RunStart();
   }
+  batch.resize(waiting);
   // Behaviours created during this pass start next frame, after the ones still waiting.
-  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_.swap(waiting);
+  batch.insert(batch.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.swap(batch);
 }
 
 void Engine::RunUpdates() {
@@ -149,6 +153,12 @@ void Engine::RunFixedSteps() {
   if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 }
 
+namespace {
+std::string CallbackName(int id, FramePhase phase) {
+  return std::string("frame callback ") + std::to_string(id) + " (" + PhaseName(phase) + ")";
+}
+}  // namespace
+
 void Engine::RunCallbacks(FramePhase phase) {
   ++callbackDispatchDepth_;
   const size_t n = callbacks_.size();
@@ -156,9 +166,15 @@ void Engine::RunCallbacks(FramePhase phase) {
     // A deque keeps element addresses while callbacks append to it.
     FrameCallback& cb = callbacks_[i];
     if (cb.removed || cb.phase != phase) continue;
-    detail::Guarded(std::string("frame callback ") + std::to_string(cb.id) + " (" +
-                        PhaseName(phase) + ")",
-                    [&cb] { cb.fn(); });
+    // The callback's description is built only when it fails: most frames run several
+    // callbacks and none of them throws.
+    try {
+      cb.fn();
+    } catch (const std::exception& e) {
+      detail::LogCallFailure(CallbackName(cb.id, phase), e.what());
+    } catch (...) {
+      detail::LogCallFailure(CallbackName(cb.id, phase), "unknown exception");
+    }
   }
   --callbackDispatchDepth_;
   if (callbackDispatchDepth_ == 0) {

@@ -19,9 +19,12 @@
 // A derived class calls its base's DeclareFields first. Fields that are not listed are
 // left at their default-constructed values by Instantiate.
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -128,6 +131,103 @@ void ReadJson(const nlohmann::json& j, std::map<std::string, T, Compare, Alloc>&
   });
   m = std::move(read);
 }
+
+// A pointer to a data or function member of any class, kept as its bytes, and the calls
+// made through it. The tables below hold plain function pointers with these bytes rather
+// than std::function: every declared field and method would otherwise instantiate a
+// std::function (its manager and invoker) in every file that names the class, and those
+// made up most of the build's time.
+class MemberBytes {
+ public:
+  template <class P>
+  static MemberBytes Of(P p) {
+    static_assert(std::is_trivially_copyable_v<P> && sizeof(P) <= kSize, "a member pointer too large to keep");
+    MemberBytes m;
+    std::memcpy(m.bytes_, &p, sizeof(P));
+    return m;
+  }
+  template <class P>
+  P As() const {
+    P p;
+    std::memcpy(&p, bytes_, sizeof(P));
+    return p;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 2 * sizeof(void*);
+  alignas(void*) unsigned char bytes_[kSize] = {};
+};
+
+template <class Sig>
+class MemberCall;
+// Callable as the std::function it replaces; empty (false) when not set.
+template <class R, class... A>
+class MemberCall<R(A...)> {
+ public:
+  using Thunk = R (*)(const MemberBytes&, A...);
+  MemberCall() = default;
+  MemberCall(Thunk thunk, MemberBytes member) : thunk_(thunk), member_(member) {}
+  explicit operator bool() const { return thunk_ != nullptr; }
+  R operator()(A... args) const {
+    if (thunk_ == nullptr) throw std::logic_error("MemberCall: called while empty (a field or method of another kind?)");
+    return thunk_(member_, std::forward<A>(args)...);
+  }
+
+ private:
+  Thunk thunk_ = nullptr;
+  MemberBytes member_;
+};
+
+template <class Owner, class M>
+void CopyMember(const MemberBytes& m, Component& dst, const Component& src) {
+  const auto member = m.As<M Owner::*>();
+  static_cast<Owner&>(dst).*member = static_cast<const Owner&>(src).*member;
+}
+template <class Owner, class M>
+void SetMemberJson(const MemberBytes& m, Component& c, const nlohmann::json& j) {
+  ReadJson(j, static_cast<Owner&>(c).*(m.As<M Owner::*>()));
+}
+template <class Owner, class U>
+Object* RefTarget(const MemberBytes& m, const Component& c) {
+  return (static_cast<const Owner&>(c).*(m.As<Ref<U> Owner::*>())).get();
+}
+template <class Owner, class U>
+bool SetRefTarget(const MemberBytes& m, Component& c, Object* target) {
+  auto& field = static_cast<Owner&>(c).*(m.As<Ref<U> Owner::*>());
+  if (target == nullptr) {
+    field = nullptr;
+    return true;
+  }
+  U* typed = dynamic_cast<U*>(target);
+  if (typed == nullptr) return false;
+  field = typed;
+  return true;
+}
+template <class U>
+Object* PickMember(const MemberBytes&, GameObject& go) {
+  return PickTarget<U>(go);
+}
+template <class Owner, class U>
+std::vector<Object*> RefListTargets(const MemberBytes& m, const Component& c) {
+  std::vector<Object*> out;
+  for (const auto& r : static_cast<const Owner&>(c).*(m.As<std::vector<Ref<U>> Owner::*>())) out.push_back(r.get());
+  return out;
+}
+template <class Owner, class U>
+bool SetRefListTargets(const MemberBytes& m, Component& c, const std::vector<Object*>& targets) {
+  std::vector<Ref<U>> refs;
+  for (Object* t : targets) {
+    if (t == nullptr) {
+      refs.emplace_back();
+      continue;
+    }
+    U* typed = dynamic_cast<U*>(t);
+    if (typed == nullptr) return false;
+    refs.emplace_back(typed);
+  }
+  static_cast<Owner&>(c).*(m.As<std::vector<Ref<U>> Owner::*>()) = std::move(refs);
+  return true;
+}
 }  // namespace detail
 
 enum class FieldKind { Value, Reference, ReferenceList };
@@ -137,20 +237,20 @@ struct FieldInfo {
   FieldKind kind = FieldKind::Value;
   std::string typeName;  // the value type, or the referenced class
   // Copies the field from `src` to `dst` (both of the declaring class).
-  std::function<void(Component& dst, const Component& src)> copy;
+  detail::MemberCall<void(Component& dst, const Component& src)> copy;
   // Value fields: assigns from authored JSON; throws nlohmann::json::exception on a
   // mismatch. Empty when the value type has no JSON conversion.
-  std::function<void(Component&, const nlohmann::json&)> setJson;
+  detail::MemberCall<void(Component&, const nlohmann::json&)> setJson;
   // Reference fields.
-  std::function<Object*(const Component&)> target;
+  detail::MemberCall<Object*(const Component&)> target;
   // False when `target` is not of the referenced class; nullptr clears the reference.
-  std::function<bool(Component&, Object* target)> setTarget;
+  detail::MemberCall<bool(Component&, Object* target)> setTarget;
   // What a reference to `go` means for this field: the object or one of its components.
-  std::function<Object*(GameObject& go)> pick;
+  detail::MemberCall<Object*(GameObject& go)> pick;
   // Reference lists (`pick` and `typeName` as for a reference): the current targets, and
   // replacing them all; false when one is not of the referenced class (nothing changes).
-  std::function<std::vector<Object*>(const Component&)> targets;
-  std::function<bool(Component&, const std::vector<Object*>&)> setTargets;
+  detail::MemberCall<std::vector<Object*>(const Component&)> targets;
+  detail::MemberCall<bool(Component&, const std::vector<Object*>&)> setTargets;
 };
 
 class FieldTable {
@@ -160,17 +260,14 @@ class FieldTable {
     static_assert(std::is_base_of_v<Component, Owner>, "fields belong to component classes");
     static_assert(!detail::kIsRef<M>, "declare handles with Ref(), so that Instantiate remaps them");
     static_assert(!detail::kIsRefList<M>, "declare lists of handles with Refs(), so that Instantiate remaps them");
+    const auto bytes = detail::MemberBytes::Of(member);
     FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKind::Value;
     f.typeName = detail::Demangle(typeid(M).name());
-    f.copy = [member](Component& dst, const Component& src) {
-      static_cast<Owner&>(dst).*member = static_cast<const Owner&>(src).*member;
-    };
+    f.copy = {&detail::CopyMember<Owner, M>, bytes};
     if constexpr (requires(const nlohmann::json& j, M& m) { detail::ReadJson(j, m); }) {
-      f.setJson = [member](Component& c, const nlohmann::json& j) {
-        detail::ReadJson(j, static_cast<Owner&>(c).*member);
-      };
+      f.setJson = {&detail::SetMemberJson<Owner, M>, bytes};
     }
     return Add(std::move(f));
   }
@@ -178,25 +275,15 @@ class FieldTable {
   template <class U, class Owner>
   FieldTable& Ref(std::string name, engine::Ref<U> Owner::*member) {
     static_assert(std::is_base_of_v<Component, Owner>, "fields belong to component classes");
+    const auto bytes = detail::MemberBytes::Of(member);
     FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKind::Reference;
     f.typeName = detail::Demangle(typeid(U).name());
-    f.copy = [member](Component& dst, const Component& src) {
-      static_cast<Owner&>(dst).*member = static_cast<const Owner&>(src).*member;
-    };
-    f.target = [member](const Component& c) -> Object* { return (static_cast<const Owner&>(c).*member).get(); };
-    f.setTarget = [member](Component& c, Object* target) {
-      if (target == nullptr) {
-        static_cast<Owner&>(c).*member = nullptr;
-        return true;
-      }
-      U* typed = dynamic_cast<U*>(target);
-      if (typed == nullptr) return false;
-      static_cast<Owner&>(c).*member = typed;
-      return true;
-    };
-    f.pick = [](GameObject& go) { return detail::PickTarget<U>(go); };
+    f.copy = {&detail::CopyMember<Owner, engine::Ref<U>>, bytes};
+    f.target = {&detail::RefTarget<Owner, U>, bytes};
+    f.setTarget = {&detail::SetRefTarget<Owner, U>, bytes};
+    f.pick = {&detail::PickMember<U>, bytes};
     return Add(std::move(f));
   }
 
@@ -204,33 +291,15 @@ class FieldTable {
   template <class U, class Owner>
   FieldTable& Refs(std::string name, std::vector<engine::Ref<U>> Owner::*member) {
     static_assert(std::is_base_of_v<Component, Owner>, "fields belong to component classes");
+    const auto bytes = detail::MemberBytes::Of(member);
     FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKind::ReferenceList;
     f.typeName = detail::Demangle(typeid(U).name());
-    f.copy = [member](Component& dst, const Component& src) {
-      static_cast<Owner&>(dst).*member = static_cast<const Owner&>(src).*member;
-    };
-    f.targets = [member](const Component& c) {
-      std::vector<Object*> out;
-      for (const auto& r : static_cast<const Owner&>(c).*member) out.push_back(r.get());
-      return out;
-    };
-    f.setTargets = [member](Component& c, const std::vector<Object*>& targets) {
-      std::vector<engine::Ref<U>> refs;
-      for (Object* t : targets) {
-        if (t == nullptr) {
-          refs.emplace_back();
-          continue;
-        }
-        U* typed = dynamic_cast<U*>(t);
-        if (typed == nullptr) return false;
-        refs.emplace_back(typed);
-      }
-      static_cast<Owner&>(c).*member = std::move(refs);
-      return true;
-    };
-    f.pick = [](GameObject& go) { return detail::PickTarget<U>(go); };
+    f.copy = {&detail::CopyMember<Owner, std::vector<engine::Ref<U>>>, bytes};
+    f.targets = {&detail::RefListTargets<Owner, U>, bytes};
+    f.setTargets = {&detail::SetRefListTargets<Owner, U>, bytes};
+    f.pick = {&detail::PickMember<U>, bytes};
     return Add(std::move(f));
   }
 
@@ -242,10 +311,25 @@ class FieldTable {
   std::vector<FieldInfo> fields_;
 };
 
+namespace detail {
+template <class Owner>
+void CallMethod(const MemberBytes& m, Behaviour& b) {
+  (static_cast<Owner&>(b).*(m.As<void (Owner::*)()>()))();
+}
+template <class Owner>
+void CallIntMethod(const MemberBytes& m, Behaviour& b, int arg) {
+  (static_cast<Owner&>(b).*(m.As<void (Owner::*)(int)>()))(arg);
+}
+template <class T>
+std::unique_ptr<Component> CreateComponent() {
+  return std::unique_ptr<Component>(new T());
+}
+}  // namespace detail
+
 struct MethodInfo {
   std::string name;
-  std::function<void(Behaviour&)> call;          // set for a method without arguments
-  std::function<void(Behaviour&, int)> callInt;  // set for a method taking one int
+  detail::MemberCall<void(Behaviour&)> call;          // set for a method without arguments
+  detail::MemberCall<void(Behaviour&, int)> callInt;  // set for a method taking one int
 };
 
 // Methods of a behaviour class callable by name (Invoke, UI button bindings).
@@ -256,7 +340,7 @@ class MethodTable {
     static_assert(std::is_base_of_v<Behaviour, Owner>, "methods belong to behaviour classes");
     MethodInfo m;
     m.name = std::move(name);
-    m.call = [method](Behaviour& b) { (static_cast<Owner&>(b).*method)(); };
+    m.call = {&detail::CallMethod<Owner>, detail::MemberBytes::Of(method)};
     return Add(std::move(m));
   }
 
@@ -267,7 +351,7 @@ class MethodTable {
     static_assert(std::is_base_of_v<Behaviour, Owner>, "methods belong to behaviour classes");
     MethodInfo m;
     m.name = std::move(name);
-    m.callInt = [method](Behaviour& b, int arg) { (static_cast<Owner&>(b).*method)(arg); };
+    m.callInt = {&detail::CallIntMethod<Owner>, detail::MemberBytes::Of(method)};
     return Add(std::move(m));
   }
 
@@ -283,7 +367,7 @@ class MethodTable {
 // Instantiate) and its field and method tables.
 struct ComponentType {
   std::string name;
-  std::function<std::unique_ptr<Component>()> create;  // empty: not default-constructible
+  std::unique_ptr<Component> (*create)() = nullptr;  // null: not default-constructible
   FieldTable fields;
   MethodTable methods;
 };
@@ -293,9 +377,7 @@ const ComponentType& TypeOf() {
   static const ComponentType type = [] {
     ComponentType t;
     t.name = detail::Demangle(typeid(T).name());
-    if constexpr (std::is_default_constructible_v<T>) {
-      t.create = [] { return std::unique_ptr<Component>(new T()); };
-    }
+    if constexpr (std::is_default_constructible_v<T>) t.create = &detail::CreateComponent<T>;
     // clang-format off
     if constexpr (requires(FieldTable& f) { T::DeclareFields(f); }) T::DeclareFields(t.fields);
     if constexpr (requires(MethodTable& m) { T::DeclareMethods(m); }) T::DeclareMethods(t.methods);

@@ -257,9 +257,46 @@ EventSystem* FindEventSystem(GameObject* go) {
 }
 }  // namespace
 
+// Every event system made on the engine, in no particular order. One that is live, enabled
+// and on an active object of a loaded scene is a candidate; when it is the only one, it is
+// the current one without a walk of the tree (the common case: one per scene, every frame).
+struct EventSystem::Registry {
+  explicit Registry(Engine&) {}
+  std::vector<EventSystem*> all;
+};
+
+EventSystem::EventSystem() {
+  if (Engine::HasCurrent()) {
+    registry_ = &Engine::Current().Extension<Registry>();
+    registry_->all.push_back(this);
+  }
+}
+
+EventSystem::~EventSystem() {
+  // The engine's extensions outlive its objects, so the registry is still there.
+  if (registry_ != nullptr) std::erase(registry_->all, this);
+}
+
 EventSystem* EventSystem::current() {
   if (!Engine::HasCurrent()) return nullptr;
-  for (Scene* scene : Engine::Current().Scenes().loadedScenes()) {
+  Engine& engine = Engine::Current();
+  if (const Registry* registry = engine.FindExtension<Registry>()) {
+    const SceneManager& scenes = engine.Scenes();
+    EventSystem* only = nullptr;
+    int candidates = 0;
+    for (EventSystem* e : registry->all) {
+      if (e->destroyed() || !e->enabled()) continue;
+      GameObject* go = e->gameObject();
+      if (go == nullptr || go->destroyed() || !go->activeInHierarchy()) continue;
+      const Scene* scene = go->scene();
+      if (scene != &scenes.activeScene() && scene != &scenes.persistentScene()) continue;
+      only = e;
+      if (++candidates > 1) break;
+    }
+    if (candidates == 0) return nullptr;
+    if (candidates == 1) return only;
+  }
+  for (Scene* scene : engine.Scenes().loadedScenes()) {
     for (GameObject* root : scene->RootObjects()) {
       if (EventSystem* e = FindEventSystem(root)) return e;
     }

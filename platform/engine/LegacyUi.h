@@ -247,6 +247,11 @@ class EventSystem final : public Behaviour {
   // The first enabled event system on an active object in the loaded scenes.
   static EventSystem* current();
 
+  EventSystem();
+  ~EventSystem() override;
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
   void SetSelectedGameObject(GameObject* go) { selected_ = go; }
   // The primary pointer is over a hit-testable legacy UI element.
@@ -261,6 +266,10 @@ class EventSystem final : public Behaviour {
   // The selected text field takes the frame's typing.
   void Type(const Input& in);
 
+  struct Registry;
+  // The engine's list of event systems, so that finding the current one rarely walks the
+  // object tree; null when made without an engine.
+  Registry* registry_ = nullptr;
   Ref<GameObject> selected_;
   Ref<GameObject> pressHandler_;
   Ref<Button> pressedButton_;

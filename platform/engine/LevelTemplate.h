@@ -36,7 +36,7 @@ class ComponentRegistry {
   struct Entry {
     std::string name;
     const ComponentType* type = nullptr;
-    std::function<Component*(GameObject&)> add;
+    Component* (*add)(GameObject&) = nullptr;
   };
 
   // Registering the same class under the same name again does nothing; a name already taken

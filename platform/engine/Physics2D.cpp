@@ -55,8 +55,19 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 
-// The shape in the object's space, scaled by its world scale; false for a degenerate one.
-bool LocalShape(const Collider2D& c, ShapeData& out, ShapeKey& key) {
+// What a collider is, found once per collider (its class never changes).
+struct ShapeKinds {
+  const BoxCollider2D* box = nullptr;
+  const CircleCollider2D* circle = nullptr;
+};
+
+ShapeKinds KindsOf(const Collider2D& c) {
+  return {dynamic_cast<const BoxCollider2D*>(&c), dynamic_cast<const CircleCollider2D*>(&c)};
+}
+
+// The shape in the object's space, scaled by its world scale, as its key; false for a
+// degenerate one. Cheap: the Box2D shape is built from the key only when it changed.
+bool ShapeKeyOf(const Collider2D& c, ShapeKinds kinds, ShapeKey& key) {
   const Vector3 s = c.transform()->lossyScale();
   const float sx = std::fabs(s.x), sy = std::fabs(s.y);
   const b2Vec2 center(c.offset.x * s.x, c.offset.y * s.y);
@@ -64,27 +75,39 @@ bool LocalShape(const Collider2D& c, ShapeData& out, ShapeKey& key) {
   key.cx = center.x;
   key.cy = center.y;
   key.trigger = c.isTrigger;
-  if (const auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
-    const float hx = box->size.x * sx * 0.5f, hy = box->size.y * sy * 0.5f;
+  if (kinds.box != nullptr) {
+    const float hx = kinds.box->size.x * sx * 0.5f, hy = kinds.box->size.y * sy * 0.5f;
     if (!(hx >= kMinExtent && hy >= kMinExtent && std::isfinite(hx) && std::isfinite(hy))) return false;
-    out.box.SetAsBox(hx, hy, center, 0.f);
-    out.isCircle = false;
     key.isCircle = false;
     key.a = hx;
     key.b = hy;
     return true;
   }
-  if (const auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
-    const float r = circle->radius * std::max(sx, sy);
+  if (kinds.circle != nullptr) {
+    const float r = kinds.circle->radius * std::max(sx, sy);
     if (!(r >= kMinExtent && std::isfinite(r))) return false;
-    out.circle.m_radius = r;
-    out.circle.m_p = center;
-    out.isCircle = true;
     key.isCircle = true;
     key.a = r;
     return true;
   }
   return false;
+}
+
+void BuildShape(const ShapeKey& key, ShapeData& out) {
+  const b2Vec2 center(key.cx, key.cy);
+  out.isCircle = key.isCircle;
+  if (key.isCircle) {
+    out.circle.m_radius = key.a;
+    out.circle.m_p = center;
+  } else {
+    out.box.SetAsBox(key.a, key.b, center, 0.f);
+  }
+}
+
+bool LocalShape(const Collider2D& c, ShapeData& out, ShapeKey& key) {
+  if (!ShapeKeyOf(c, KindsOf(c), key)) return false;
+  BuildShape(key, out);
+  return true;
 }
 
 b2Transform WorldTransform(const Transform& t) {
@@ -136,6 +159,10 @@ struct Physics2D::Impl : public b2ContactListener {
     Vector3 syncedPosition;  // the transform as last given to ownBody
     float syncedAngle = 0.f;
     bool reportedShape = false;
+    // Found at the first sync, not at Add: that runs in Collider2D's constructor, before
+    // the derived class exists.
+    ShapeKinds kinds;
+    bool kindsKnown = false;
   };
   struct BodyEntry {
     Rigidbody2D* rb = nullptr;
@@ -194,6 +221,34 @@ struct Physics2D::Impl : public b2ContactListener {
     }
     return nullptr;
   }
+  // The entry of the collider's Rigidbody2D (Collider2D::attachedRigidbody: the first live
+  // one in its object's component order), found in the short list of bodies rather than by
+  // a cast of each of the object's components in every step.
+  BodyEntry* AttachedBody(const Collider2D& c) {
+    const GameObject* go = c.gameObject();
+    if (go == nullptr) return nullptr;
+    BodyEntry* first = nullptr;
+    int firstSlot = 0;
+    for (auto& e : bodies) {
+      if (e.rb == nullptr || e.rb->destroyed() || e.rb->gameObject() != go) continue;
+      const int slot = first == nullptr ? 0 : ComponentSlot(*go, *e.rb);
+      if (first == nullptr) {
+        first = &e;
+        firstSlot = ComponentSlot(*go, *e.rb);
+      } else if (slot < firstSlot) {
+        first = &e;
+        firstSlot = slot;
+      }
+    }
+    return first;
+  }
+  static int ComponentSlot(const GameObject& go, const Component& c) {
+    for (int i = 0; i < go.componentCount(); ++i) {
+      if (go.componentAt(i) == &c) return i;
+    }
+    return go.componentCount();
+  }
+
   BodyEntry* Find(const Rigidbody2D* rb) {
     for (auto& e : bodies) {
       if (e.rb == rb) return &e;
@@ -289,18 +344,21 @@ struct Physics2D::Impl : public b2ContactListener {
       return;
     }
     b2Body* target = nullptr;
-    Rigidbody2D* rb = c->attachedRigidbody();
+    BodyEntry* be = AttachedBody(*c);
+    Rigidbody2D* rb = be != nullptr ? be->rb : nullptr;
     if (rb != nullptr) {
-      BodyEntry* be = Find(rb);
-      if (be == nullptr || be->body == nullptr) {  // not simulated: takes no part
+      if (be->body == nullptr) {  // not simulated: takes no part
         DropFixture(e);
         return;
       }
       target = be->body;
     }
-    ShapeData shape;
+    if (!e.kindsKnown) {
+      e.kinds = KindsOf(*c);
+      e.kindsKnown = true;
+    }
     ShapeKey key;
-    if (!LocalShape(*c, shape, key)) {
+    if (!ShapeKeyOf(*c, e.kinds, key)) {
       if (!e.reportedShape) {
         e.reportedShape = true;
         Log::Warning(c->gameObject()->path() + ": " + c->typeName() +
@@ -337,6 +395,8 @@ struct Physics2D::Impl : public b2ContactListener {
     }
     if (e.fixture != nullptr && e.body == target && e.key == key) return;
     if (e.fixture != nullptr && e.body != nullptr) e.body->DestroyFixture(e.fixture);
+    ShapeData shape;
+    BuildShape(key, shape);
     b2FixtureDef def;
     def.shape = shape.shape();
     def.density = 1.f;
@@ -391,6 +451,11 @@ struct Physics2D::Impl : public b2ContactListener {
       b2Transform xf;
       b2AABB box;
     };
+    // Without a trigger there is no pair: most scenes have none, and this runs every step.
+    const bool anyTrigger = std::any_of(colliders.begin(), colliders.end(), [](const ColliderEntry& e) {
+      return e.collider != nullptr && e.collider->isTrigger && e.collider->isActiveAndEnabled();
+    });
+    if (!anyTrigger) return {};
     // A deque builds each entry in place: Box2D shapes are not meant to be copied around.
     std::deque<Active> active;
     for (auto& e : colliders) {

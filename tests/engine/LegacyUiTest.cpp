@@ -232,3 +232,30 @@ TEST_F(LegacyUiTest, ASelectedFieldTakesTypingBackspaceAndReturn) {
 }
 
 }  // namespace
+
+// The current event system is the first enabled one on an active object, in scene and tree
+// order, whether one or several are live (the lookup takes a shortcut for a single one).
+TEST_F(LegacyUiTest, CurrentIsTheFirstEnabledEventSystemOnAnActiveObject) {
+  EventSystem* first = EventSystem::current();
+  ASSERT_NE(first, nullptr);
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* nested = GameObject::Create("Nested");
+  nested->SetParent(holder, false);
+  EventSystem* second = nested->AddComponent<EventSystem>();
+  EXPECT_EQ(EventSystem::current(), first);  // two live: the first root's
+
+  first->SetEnabled(false);
+  EXPECT_EQ(EventSystem::current(), second);
+  holder->SetActive(false);  // the second's parent: neither counts
+  EXPECT_EQ(EventSystem::current(), nullptr);
+  holder->SetActive(true);
+  EXPECT_EQ(EventSystem::current(), second);
+
+  first->SetEnabled(true);
+  engine::Destroy(first->gameObject());
+  Frames(1);
+  EXPECT_EQ(EventSystem::current(), second);  // a destroyed one no longer counts
+  engine::Destroy(holder);
+  Frames(1);
+  EXPECT_EQ(EventSystem::current(), nullptr);
+}

@@ -157,7 +157,9 @@ Outcome Play(const fs::path& dataDir, const fs::path& script, const fs::path& lo
           if (delay && !deadline && previous &&
               ((trigger == Trigger::Claim && IsClaim(*previous, *now)) ||
                (trigger == Trigger::Reward && previous->reward.empty() && !now->reward.empty()))) {
-            deadline = Clock::now() + *delay;
+            // value_or, not *delay: GCC 12 at -O2 reports the engaged optional's value as
+            // maybe uninitialized (and -Werror makes that fatal).
+            deadline = Clock::now() + delay.value_or(Clock::duration::zero());
           }
           previous = now;
         }

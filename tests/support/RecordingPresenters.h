@@ -25,7 +25,13 @@ class RecordingPresenter : public Orvane::Presenter<RecordingPresenter<N, P>> {
   struct Hub : Orvane::SEventDispatch<EventType> {};
 
   int Priority() override { return P; }
-  std::string logTag() const override { return "P" + std::to_string(N); }
+  // Appending rather than `"P" + std::to_string(N)`: GCC 12 at -O2 reports a false
+  // -Wrestrict inside that operator+ (and -Werror makes it fatal).
+  std::string logTag() const override {
+    std::string tag = "P";
+    tag += std::to_string(N);
+    return tag;
+  }
   void OnAwake() override { Record("OnAwake"); }
   void OnInit() override { Record("OnInit"); }
   void OnEnter() override { Record("OnEnter"); }
