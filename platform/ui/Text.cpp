@@ -343,10 +343,12 @@ TextFormat TextField::shownFormat() const {
     f.letterSpacing = format_.letterSpacing * shownSize_ / format_.size;
     f.size = shownSize_;
   }
-  // Left, the default, is where a line starts: a text whose first letter reads right to
-  // left (read from the laid-out lines, so no copy of the text is made each frame) starts
-  // its lines at the right.
-  if (f.align == AlignType::Left) {
+  // Left, the default, is where a paragraph's line starts: a rich text whose first letter
+  // reads right to left (read from the laid-out lines, so no copy of the text is made each
+  // frame) starts its lines at the right. Labels keep their authored side: the layouts
+  // around them are not mirrored, and a label moved to the right would run under what
+  // stands beside it.
+  if (f.align == AlignType::Left && As<RichTextField>() != nullptr) {
     for (const std::u32string& line : layout_.lines) {
       const int direction = FirstLetterDirection(line);
       if (direction > 0) f.align = AlignType::Right;

@@ -56,8 +56,9 @@ TEST_F(LinkPlacement, LinksLieOnTheirWordsAsDrawn) {
 
 TEST_F(LinkPlacement, ALineThatReadsFromTheRightHasItsFirstLinkAtItsRightEnd) {
   // "Privacy" and "and" in Arabic: the link opens the line, so it is drawn at the right.
-  // Aligned left (the default), a text that reads from the right starts at the box's right
-  // edge; centred, the line keeps its place and the link is still at the line's right end.
+  // Aligned left (the default), a rich text that reads from the right starts at the box's
+  // right edge; centred, the line keeps its place and the link is still at the line's right
+  // end. A plain label keeps its authored side (the layout around it is not mirrored).
   const std::string text = "<a href=\"p\">\u0633\u064A\u0627\u0633\u0629</a> \u0648 \u0634\u0631\u0648\u0637";
   for (const auto& [what, field, shift] : {
            std::tuple{"aligned left", Field{}, 1.f},
@@ -75,6 +76,10 @@ TEST_F(LinkPlacement, ALineThatReadsFromTheRightHasItsFirstLinkAtItsRightEnd) {
   }
   EXPECT_EQ(Make(root, Field{}, text)->shownFormat().align, ui::AlignType::Right);
   EXPECT_EQ(Make(root, Field{}, "Read <a href=\"rules\">the rules</a>")->shownFormat().align, ui::AlignType::Left);
+  auto* label = ui::Create<ui::TextField>();
+  label->SetText("\u0633\u064A\u0627\u0633\u0629");
+  root->AddChild(label);
+  EXPECT_EQ(label->shownFormat().align, ui::AlignType::Left);
 }
 
 TEST_F(LinkPlacement, AWrappedOrShrunkLinkKeepsARectangleUnderEachOfItsLines) {
