@@ -290,6 +290,24 @@ void TextField::Render() {
   Relayout();
 }
 
+namespace {
+
+// The direction of a line's first letter: +1 right to left (Hebrew, Arabic), -1 left to
+// right, 0 when it has no letter (digits, signs).
+int FirstLetterDirection(std::u32string_view line) {
+  for (char32_t c : line) {
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return 1;
+    const bool latinLetter = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0x00C0 && c < 0x0590);
+    if (latinLetter || c >= 0x2E80) return -1;
+  }
+  return 0;
+}
+
+// Whether a line's first letter reads right to left: the line is then drawn from the right.
+bool ReadsRightToLeft(std::u32string_view line) { return FirstLetterDirection(line) > 0; }
+
+}  // namespace
+
 std::u32string TextField::LayoutText() const { return DecodeUtf8(displayText_); }
 
 void TextField::Relayout() {
@@ -324,6 +342,18 @@ TextFormat TextField::shownFormat() const {
     f.lineSpacing = format_.lineSpacing * shownSize_ / format_.size;
     f.letterSpacing = format_.letterSpacing * shownSize_ / format_.size;
     f.size = shownSize_;
+  }
+  // Left, the default, is where a paragraph's line starts: a rich text whose first letter
+  // reads right to left (read from the laid-out lines, so no copy of the text is made each
+  // frame) starts its lines at the right. Labels keep their authored side: the layouts
+  // around them are not mirrored, and a label moved to the right would run under what
+  // stands beside it.
+  if (f.align == AlignType::Left && As<RichTextField>() != nullptr) {
+    for (const std::u32string& line : layout_.lines) {
+      const int direction = FirstLetterDirection(line);
+      if (direction > 0) f.align = AlignType::Right;
+      if (direction != 0) break;
+    }
   }
   return f;
 }
@@ -475,21 +505,6 @@ void RichTextField::OnDisplayTextChanged() { Parse(); }
 void RichTextField::OnLayout() { PlaceSpans(); }
 
 std::u32string RichTextField::LayoutText() const { return plain32_; }
-
-namespace {
-
-// Whether a line's first letter reads right to left (Hebrew, Arabic): the line is then
-// drawn from the right.
-bool ReadsRightToLeft(std::u32string_view line) {
-  for (char32_t c : line) {
-    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return true;
-    const bool latinLetter = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0x00C0 && c < 0x0590);
-    if (latinLetter || c >= 0x2E80) return false;
-  }
-  return false;
-}
-
-}  // namespace
 
 void RichTextField::PlaceSpans() {
   links_.clear();

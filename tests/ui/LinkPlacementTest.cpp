@@ -56,14 +56,30 @@ TEST_F(LinkPlacement, LinksLieOnTheirWordsAsDrawn) {
 
 TEST_F(LinkPlacement, ALineThatReadsFromTheRightHasItsFirstLinkAtItsRightEnd) {
   // "Privacy" and "and" in Arabic: the link opens the line, so it is drawn at the right.
-  ui::RichTextField* rt =
-      Make(root, Field{}, "<a href=\"p\">\u0633\u064A\u0627\u0633\u0629</a> \u0648 \u0634\u0631\u0648\u0637");
-  const auto& xs = rt->layout().lineX[0];
-  const float w = xs.back();
-  ASSERT_EQ(rt->links().size(), 1u);
-  const ui::Rect r = rt->links()[0].rects.at(0);
-  EXPECT_FLOAT_EQ(r.x + r.width, w);
-  EXPECT_FLOAT_EQ(r.x, w - xs[5]) << "five letters wide, from the right";
+  // Aligned left (the default), a rich text that reads from the right starts at the box's
+  // right edge; centred, the line keeps its place and the link is still at the line's right
+  // end. A plain label keeps its authored side (the layout around it is not mirrored).
+  const std::string text = "<a href=\"p\">\u0633\u064A\u0627\u0633\u0629</a> \u0648 \u0634\u0631\u0648\u0637";
+  for (const auto& [what, field, shift] : {
+           std::tuple{"aligned left", Field{}, 1.f},
+           std::tuple{"centred", Field{ui::AlignType::Center}, 0.5f},
+       }) {
+    SCOPED_TRACE(what);
+    ui::RichTextField* rt = Make(root, field, text);
+    const auto& xs = rt->layout().lineX[0];
+    const float w = xs.back();
+    const float right = shift * (field.width - w) + w;
+    ASSERT_EQ(rt->links().size(), 1u);
+    const ui::Rect r = rt->links()[0].rects.at(0);
+    EXPECT_FLOAT_EQ(r.x + r.width, right);
+    EXPECT_FLOAT_EQ(r.x, right - xs[5]) << "five letters wide, from the right";
+  }
+  EXPECT_EQ(Make(root, Field{}, text)->shownFormat().align, ui::AlignType::Right);
+  EXPECT_EQ(Make(root, Field{}, "Read <a href=\"rules\">the rules</a>")->shownFormat().align, ui::AlignType::Left);
+  auto* label = ui::Create<ui::TextField>();
+  label->SetText("\u0633\u064A\u0627\u0633\u0629");
+  root->AddChild(label);
+  EXPECT_EQ(label->shownFormat().align, ui::AlignType::Left);
 }
 
 TEST_F(LinkPlacement, AWrappedOrShrunkLinkKeepsARectangleUnderEachOfItsLines) {
