@@ -254,7 +254,10 @@ TEST_F(NetClientTest, SilentServerTimesOut) {
   ApiResp<Reward> r = Post("/api/reward");
   EXPECT_FALSE(r.IsSuc());
   EXPECT_EQ(r.errCode, 0);
-  EXPECT_NE(r.msg.find("timed out"), std::string::npos) << r.msg;
+  // Under load the limit can strike in the TLS handshake ("SSL connection timeout") rather
+  // than while waiting for the answer ("... timed out"); both are the same timeout.
+  EXPECT_TRUE(r.msg.find("timed out") != std::string::npos || r.msg.find("timeout") != std::string::npos)
+      << r.msg;
 }
 
 TEST_F(NetClientTest, StalledRequestDoesNotHoldUpOthers) {
