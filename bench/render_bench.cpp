@@ -86,7 +86,9 @@ ui::StageOptions ShippedArt() {
 }
 
 // Args: the target's width (its height is 16:9 of it) and the objects over the background.
-void BM_DrawScreen(benchmark::State& state) {
+// `fast` false draws the same frame the plain way (everything blended, nothing left out), to
+// compare.
+void DrawScreen(benchmark::State& state, bool fast) {
   const int width = static_cast<int>(state.range(0));
   engine::LogCapture quiet;
   ui::Stage stage(ShippedArt());
@@ -94,10 +96,11 @@ void BM_DrawScreen(benchmark::State& state) {
   BuildScreen(stage.root(), static_cast<int>(state.range(1)));
   render::Fonts fonts;
   render::Offscreen out(width, width * 16 / 9, &fonts);
+  out.canvas().SetFastPath(fast);
   out.Draw(&stage);  // rasterises the pictures and lines once
   out.Draw(&stage);
   // RENDER_BENCH_PNG=folder: the frame as drawn, to look at.
-  if (const char* dir = std::getenv("RENDER_BENCH_PNG")) {
+  if (const char* dir = std::getenv("RENDER_BENCH_PNG"); dir != nullptr && fast) {
     out.SavePng(std::string(dir) + "/render_bench_" + std::to_string(width) + "_" + std::to_string(state.range(1)) +
                 ".png");
   }
@@ -106,13 +109,17 @@ void BM_DrawScreen(benchmark::State& state) {
     out.Draw(&stage);
     benchmark::DoNotOptimize(out.Pixel(10, 10));
   }
-  state.counters["allocs/frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
-  state.counters["rasterised/frame"] =
-      static_cast<double>(out.canvas().pictureRasterisations() - rasterised) / static_cast<double>(state.iterations());
-  state.counters["covered"] = static_cast<double>(out.canvas().coveredDraws());
+  if (fast) {
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["rasterised/frame"] = static_cast<double>(out.canvas().pictureRasterisations() - rasterised) /
+                                         static_cast<double>(state.iterations());
+    state.counters["covered"] = static_cast<double>(out.canvas().coveredDraws());
+  }
   ui::Package::RemoveAllPackages();
 }
+
+void BM_DrawScreen(benchmark::State& state) { DrawScreen(state, true); }
 BENCHMARK(BM_DrawScreen)
     ->ArgNames({"width", "objects"})
     ->Args({540, 144})
@@ -121,23 +128,7 @@ BENCHMARK(BM_DrawScreen)
     ->Args({1080, 288})
     ->Unit(benchmark::kMillisecond);
 
-// The same frames drawn the plain way (everything blended, nothing left out), to compare.
-void BM_DrawScreenPlain(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0));
-  engine::LogCapture quiet;
-  ui::Stage stage(ShippedArt());
-  for (const char* package : {"ui/Common", "ui/Main", "ui/loading", "ui/SlotMachine"}) ui::Package::AddPackage(package);
-  BuildScreen(stage.root(), static_cast<int>(state.range(1)));
-  render::Fonts fonts;
-  render::Offscreen out(width, width * 16 / 9, &fonts);
-  out.canvas().SetFastPath(false);
-  out.Draw(&stage);
-  for (auto _ : state) {
-    out.Draw(&stage);
-    benchmark::DoNotOptimize(out.Pixel(10, 10));
-  }
-  ui::Package::RemoveAllPackages();
-}
+void BM_DrawScreenPlain(benchmark::State& state) { DrawScreen(state, false); }
 BENCHMARK(BM_DrawScreenPlain)
     ->ArgNames({"width", "objects"})
     ->Args({540, 288})
