@@ -18,6 +18,7 @@
 #include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "framework/CsText.h"
+#include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/Session.h"
 #include "game/Dialog_LevelReward.h"
@@ -65,6 +66,8 @@ void PrintHelp() {
       "  --input FILE      feed an input script (see docs/input-scripts.md) as the frames run;\n"
       "                    the session without a window defaults to scripts/play.txt\n"
       "  --level ID        once the main scene is up, show level template ID (for looking at one)\n"
+      "  --language CODE   play in that language of the language table (en, fr, ar, ...) and keep\n"
+      "                    it as the player's choice, as the settings' language list does\n"
       "  --data-dir DIR    where saves live (default $XDG_DATA_HOME/brainteaser)\n"
       "  --seed N          start the random numbers from N (0 to 4294967295); without it a\n"
       "                    session in a window draws a seed from the system at launch, a\n"
@@ -88,6 +91,7 @@ struct Options {
   std::filesystem::path dataDir;
   std::filesystem::path assets = BT_ASSETS_DIR;
   int level = 0;
+  std::string language;
   std::optional<uint32_t> seed;
   bool testMode = false;
   bool verbose = false;
@@ -156,6 +160,10 @@ std::optional<Options> Parse(int argc, char** argv) {
       const std::optional<int> n = number(i, a, 1'000'000);
       if (!n) return std::nullopt;
       o.level = *n;
+    } else if (std::strcmp(a, "--language") == 0) {
+      const char* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      o.language = v;
     } else if (std::strcmp(a, "--data-dir") == 0) {
       const char* v = value(i, a);
       if (v == nullptr) return std::nullopt;
@@ -278,6 +286,9 @@ int Run(const Options& options) {
     sdk::Sdk::OnGameInit();
   }
   RegisterGameScenes(e.Scenes());
+  // Chosen before the first scene, so every screen comes up in it (an unknown code is
+  // logged and leaves the language as it was).
+  if (!options.language.empty()) Orvane::LanguageMgr::SetCurLanguageKey(options.language);
   e.Scenes().LoadScene(LoadingScene::kSceneName);
   // --level: swap the template in once the main scene has put up its own first level.
   if (options.level > 0) MainScene::ShowLevelTemplateOnceUp(options.level);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "economy/EvaluatePresenter.h"
 #include "economy/RewardPresenter.h"
 #include "framework/SAudioManager.h"
+#include "game/EvaluateDialog.h"
 #include "game/GameConst.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
@@ -19,6 +21,7 @@ void Dialog_LevelReward::InitData(const Orvane::Args& args) {
   _followUp = args.size() > 1 ? TryGetArgs<FollowUp>(args, 1, FollowUp{}) : FollowUp{};
   _isPrize = args.size() > 2 ? TryGetArgs<bool>(args, 2, false) : LevelPresenter::Instance().isPrizeLevel();
   _claimed = false;
+  _ratingEnterType = 0;
 }
 
 void Dialog_LevelReward::OnInit() { SetContentWith("Main", "弹窗_结算奖励", FixMode::Center); }
@@ -83,13 +86,22 @@ void Dialog_LevelReward::CountChest() {
   if (!_isPrize || _chestCounted) return;
   _chestCounted = true;
   GamePresenter& game = GamePresenter::Instance();
-  game.SetChestCnt(game.ChestCnt() + 1);
+  const int chests = game.ChestCnt() + 1;
+  game.SetChestCnt(chests);
+  // The rating prompt is offered after the first and the third chest only.
+  if ((chests == 1 || chests == 3) && EvaluateMgr::AllowShowEvaluate()) _ratingEnterType = chests == 1 ? 1 : 2;
 }
 
 void Dialog_LevelReward::OnExit() {
   sdk::SdkTrack::Track512Commit("stage_show_close");
   CountChest();
-  // No rating prompt is built yet, so every closing makes the interstitial check.
-  GameSdk::AdSdkPresenter::Instance().CheckShowFull(Configure::Ad::SdkIdentify::fl_1);
+  // A closing that offers the rating prompt shows no interstitial.
+  if (_ratingEnterType != 0) {
+    const int enterType = _ratingEnterType;
+    Orvane::SDialogManager::instance().AddDialogToWaitList(
+        [enterType] { Dialogs::EvaluateDialog::OpenDialogWith(enterType); });
+  } else {
+    GameSdk::AdSdkPresenter::Instance().CheckShowFull(Configure::Ad::SdkIdentify::fl_1);
+  }
   if (_followUp) _followUp();
 }

@@ -33,7 +33,8 @@ class Dialog_LevelReward : public Orvane::SDialogX<Dialog_LevelReward> {
   void InitTouchListener() override;
 
  private:
-  // A prize level's chest counts once, in the frame of the claim (or at closing without one).
+  // A prize level's chest counts once, in the frame of the claim (or at closing without one),
+  // and decides whether the closing offers the rating prompt.
   void CountChest();
 
   LevelRewardInfo _info;
@@ -41,4 +42,7 @@ class Dialog_LevelReward : public Orvane::SDialogX<Dialog_LevelReward> {
   bool _isPrize = false;
   bool _claimed = false;
   bool _chestCounted = false;
+  // The rating prompt's argument when this closing offers it (1 after the first chest, 2
+  // after the third), else 0.
+  int _ratingEnterType = 0;
 };

@@ -17,6 +17,7 @@
 #include "framework/Util.h"
 #include "framework/tw.h"
 #include "game/BigTips.h"
+#include "game/BottomView.h"
 #include "game/CoreDataPresenter.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/GameConst.h"
@@ -73,6 +74,8 @@ void MainScene::Awake() {
   levelPre().listener.OnSolved(this, [this] { SendLevelReward(); });
   RegisterLevelClasses();
   ui::Package::SetExtension<TopView>(TopView::kUrl);
+  ui::Package::SetExtension<BottomView>(BottomView::kUrl);
+  ui::Package::SetExtension<FunctionButton>(FunctionButton::kUrl);
   if (engine::Camera* cam = engine::Camera::main()) cam->orthographicSize *= GameConst::SCREEN_PER();
 }
 
@@ -88,12 +91,16 @@ void MainScene::Start() {
         // The main screen's authored texts are keys until the language table binds them.
         Orvane::LanguageMgr::AddObserver(panel, true);
         topView = panel->GetChild<TopView>("topView");
+        bottomView = panel->GetChild<BottomView>("bottomView");
       }
     } catch (const std::exception& ex) {
       engine::Log::Error(std::string("MainScene: the main screen could not be built: ") + ex.what());
     }
   }
   if (TopView* top = topView.get()) top->Init();
+  config = std::make_unique<RewardRefreshConfig>(topView.get());
+  animation = std::make_unique<Reward::RewardRefreshAnimation>(*config);
+  if (BottomView* bottom = bottomView.get()) bottom->Init();
   // Behind a reward kept from an earlier run the solved level stays done and no level is
   // playable: closing the reward loads the next level, as it does right after a verdict.
   if (!QueueKeptReward() || !levelPre().IsDone()) LoadLevel();
@@ -130,6 +137,8 @@ void MainScene::OnDestroy() {
   SPlayer::RemoveAllListenerGone(this);
   // The views and owners this scene made hold subscriptions of their own.
   if (TopView* top = topView.get()) top->RemoveListeners();
+  animation.reset();
+  if (BottomView* bottom = bottomView.get()) bottom->RemoveListeners();
   Orvane::tw::ClearAllTween();
   SPlayer::timer().Clear();
   Orvane::SDialogManager::instance().CloseAllDialog();

@@ -9,13 +9,16 @@
 //   [SECTION] Levels        LoadLevel, SkipLevel, LoadTargetLevel
 //   [SECTION] Reward        MakeLevelReward, SendLevelReward, AfterLevelReward, QueueKeptReward
 
+#include <memory>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "framework/Session.h"
+#include "game/BottomView.h"
 #include "game/LevelRewardInfo.h"
+#include "game/RewardRefreshConfig.h"
 #include "game/TopView.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
@@ -43,12 +46,17 @@ class MainScene : public engine::Behaviour {
 
   ui::Ref<ui::Component> view;
   ui::Ref<TopView> topView;
+  // The top bar's counters and the coin flight to them, for as long as the scene lives.
+  std::unique_ptr<RewardRefreshConfig> config;
+  std::unique_ptr<Reward::RewardRefreshAnimation> animation;
+  ui::Ref<BottomView> bottomView;
   bool haveUfo = false;
   engine::Ref<engine::GameObject> levelObj;
   engine::Ref<engine::GameObject> overlayObj;
   float curTime = 0.f;
 
   TopView* GetTopView() const { return topView.get(); }
+  BottomView* GetBottomView() const { return bottomView.get(); }
   static LevelPresenter& levelPre();
   static GamePresenter& gamePre();
 

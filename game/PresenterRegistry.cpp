@@ -1,6 +1,7 @@
 #include "game/PresenterRegistry.h"
 
 #include "economy/CalcPresenter.h"
+#include "economy/EvaluatePresenter.h"
 #include "economy/RewardPresenter.h"
 #include "framework/SPresenter.h"
 #include "game/CoreDataPresenter.h"
@@ -32,6 +33,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<LevelPresenter>(),
       Entry<GamePresenter>(),
       Entry<CalcPresenter>(),
+      Entry<EvaluatePresenter>(),
   };
   return table;
 }

@@ -13,6 +13,7 @@ std::string ResultCodeName(ResultCode code) {
     case ResultCode::WaitInfo: return "WaitInfo";
     case ResultCode::NotEnoughSkinChip: return "NotEnoughSkinChip";
     case ResultCode::RedeemSelectGameTps: return "RedeemSelectGameTps";
+    case ResultCode::Evaluate_Ab_Close: return "Evaluate_Ab_Close";
     case ResultCode::ClearLevelToGetKey: return "ClearLevelToGetKey";
     case ResultCode::BadgeLock: return "BadgeLock";
     case ResultCode::BadgeComplete: return "BadgeComplete";

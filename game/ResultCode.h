@@ -17,6 +17,7 @@ enum class ResultCode {
   WaitInfo = 35,
   NotEnoughSkinChip = 36,
   RedeemSelectGameTps = 37,
+  Evaluate_Ab_Close = 38,
   ClearLevelToGetKey = 39,
   BadgeLock = 40,
   BadgeComplete = 41,

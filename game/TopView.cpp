@@ -96,24 +96,7 @@ void TopView::Init() {
     UpdateOpenMoney();
     UpdateVersion();
   });
-  auto& wallet = Reward::RewardPresenter::Instance();
-  for (RewardItemType type : {RewardItemType::Gold, RewardItemType::Diamond}) {
-    wallet.listener.OnCountChange(this, type, [this, type] { SyncBalance(type); });
-    SyncBalance(type);
-  }
   UpdateLevel();
-}
-
-void TopView::SyncBalance(RewardItemType type) {
-  UpdateCurrentText(type, Reward::RewardPresenter::Instance().GetAtomCount(type));
-}
-
-void TopView::UpdateCurrentText(RewardItemType type, std::int64_t atoms) {
-  ui::TextField* label = nullptr;
-  if (type == RewardItemType::Gold) label = text_Gold.get();
-  if (type == RewardItemType::Diamond) label = text_Diamond.get();
-  if (label == nullptr) return;
-  label->SetText(Reward::RewardPresenter::Instance().AtomToString(type, atoms, true, true, -1));
 }
 
 void TopView::UpdateLevel() {

@@ -43,7 +43,8 @@ class TopView : public ui::Component {
   ui::Ref<ui::Component> levelCom;
   ui::Ref<ui::Button> btn_Gold;
   ui::Ref<ui::Button> btn_Diamond;
-  // The balances' icons (where flying coins land) and their counters.
+  // The balances' icons (where flying coins land) and their counters; the counter animation
+  // (RewardRefreshConfig) is the one writer of the counters.
   ui::Ref<ui::Object> ico_Gold;
   ui::Ref<ui::Object> ico_Diamond;
   ui::Ref<ui::TextField> text_Gold;
@@ -56,10 +57,6 @@ class TopView : public ui::Component {
   void UpdateBtnTip();
   void UpdateVersion();
   void CheckBtnTipAnim();
-  // The one writer of the balance counters: the counter of `type` (gold or diamonds; other
-  // kinds have none) shows `atoms` as the wallet formats it. Called with the wallet's
-  // balance on start and on every balance change.
-  void UpdateCurrentText(RewardItemType type, std::int64_t atoms);
   // Skips with a free skip when one is left, else offers the skip video.
   void OnSkipClick();
   // Removes the subscriptions this bar holds.
@@ -71,7 +68,6 @@ class TopView : public ui::Component {
  private:
   void UpdateSkipState();
   void UpdateOpenMoney();
-  void SyncBalance(RewardItemType type);
   // The named controller of a child component (or of the bar for an empty name); a missing
   // one is an asset fault that only leaves that state unshown.
   void SetPage(ui::Component* com, const char* controller, const char* page);

@@ -9,6 +9,7 @@ packages=(
   libtweeny-dev libsigc++-3.0-dev
   libcurl4-openssl-dev ca-certificates libcpp-httplib-dev libstb-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libfribidi-dev  # the bidi algorithm for mixed right-to-left lines (platform/host)
   fonts-dejavu-core fonts-wqy-microhei
   clang libclang-rt-14-dev  # clang and its libFuzzer runtime: the fuzz targets (fuzz/)
 )

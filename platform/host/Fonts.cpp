@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fribidi.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -137,26 +139,106 @@ int Style(bool bold, bool italic, bool underline) {
 
 }  // namespace
 
+namespace {
+
+// Right-to-left letters, and the marks that start or force a right-to-left stretch.
+bool NeedsBidi(char32_t c) { return IsRtl(c) || c == 0x200F || c == 0x202B || c == 0x202E || c == 0x2067; }
+
+// Each character's embedding level by the bidi algorithm (odd: right to left); all zero,
+// with no work, for a line without right-to-left letters.
+std::vector<FriBidiLevel> BidiLevels(std::u32string_view text) {
+  std::vector<FriBidiLevel> levels(text.size(), 0);
+  if (std::none_of(text.begin(), text.end(), NeedsBidi)) return levels;
+  const auto n = static_cast<FriBidiStrIndex>(text.size());
+  const std::vector<FriBidiChar> chars(text.begin(), text.end());
+  std::vector<FriBidiCharType> types(text.size());
+  std::vector<FriBidiBracketType> brackets(text.size());
+  fribidi_get_bidi_types(chars.data(), n, types.data());
+  fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+  FriBidiParType base = FRIBIDI_PAR_ON;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0) {
+    engine::Log::Warning("fonts: the bidi algorithm failed on a line; it is drawn left to right");
+    std::fill(levels.begin(), levels.end(), FriBidiLevel{0});
+    return levels;
+  }
+  // Spaces at the end of the line take the line's own direction (rule L1).
+  const auto baseLevel = static_cast<FriBidiLevel>(FRIBIDI_IS_RTL(base) ? 1 : 0);
+  for (size_t i = text.size(); i-- > 0 && FRIBIDI_IS_SPACE(types[i]);) levels[i] = baseLevel;
+  return levels;
+}
+
+// Puts runs of known levels, given in reading order, into drawing order (rule L2): from
+// the highest level down to the lowest odd one, every stretch at that level or above turns
+// round. A run is then shaped in its own direction.
+template <class R>
+void OrderForDrawing(std::vector<R>& runs) {
+  int high = 0, lowestOdd = INT_MAX;
+  for (const R& r : runs) {
+    high = std::max(high, r.level);
+    if (r.level % 2 == 1) lowestOdd = std::min(lowestOdd, r.level);
+  }
+  for (int level = high; level >= lowestOdd; --level) {
+    for (size_t i = 0; i < runs.size();) {
+      if (runs[i].level < level) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < runs.size() && runs[j].level >= level) ++j;
+      std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
+      i = j;
+    }
+  }
+}
+
+bool IsHebrew(char32_t c) { return (c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F); }
+
+}  // namespace
+
+std::vector<BidiRun> VisualRuns(std::u32string_view line) {
+  struct Leveled {
+    int level = 0;
+    std::u32string text;
+  };
+  const std::vector<FriBidiLevel> levels = BidiLevels(line);
+  std::vector<Leveled> runs;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (runs.empty() || runs.back().level != levels[i]) runs.push_back({levels[i], {}});
+    runs.back().text.push_back(line[i]);
+  }
+  OrderForDrawing(runs);
+  std::vector<BidiRun> out;
+  out.reserve(runs.size());
+  for (Leveled& r : runs) out.push_back({std::move(r.text), r.level % 2 == 1});
+  return out;
+}
+
 std::vector<Fonts::Run> Fonts::Runs(std::u32string_view text, int pixelSize, int style) {
+  const std::vector<FriBidiLevel> levels = BidiLevels(text);
   std::vector<Run> runs;
-  for (char32_t ch : text) {
-    size_t pick = runs.empty() ? 0 : runs.back().font;
-    bool rtl = runs.empty() ? false : runs.back().rtl;
-    if (!IsNeutral(ch) || runs.empty()) {
+  size_t pick = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t ch = text[i];
+    // Spaces and punctuation stay in the font of the text before them.
+    if (!IsNeutral(ch) || i == 0) {
       pick = 0;
-      for (size_t i = 0; i < files_.size(); ++i) {
-        TTF_Font* f = Get(i, pixelSize, style);
-        if (f != nullptr && TTF_GlyphIsProvided32(f, static_cast<Uint32>(ch))) {
-          pick = i;
+      for (size_t f = 0; f < files_.size(); ++f) {
+        TTF_Font* font = Get(f, pixelSize, style);
+        if (font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(ch))) {
+          pick = f;
           break;
         }
       }
-      rtl = IsRtl(ch);
     }
-    if (runs.empty() || runs.back().font != pick || runs.back().rtl != rtl) runs.push_back({pick, rtl, false, {}});
+    const int level = levels[i];
+    if (runs.empty() || runs.back().font != pick || runs.back().level != level) {
+      runs.push_back({pick, level % 2 == 1, false, false, level, {}});
+    }
     runs.back().text.push_back(ch);
     if (IsArabic(ch)) runs.back().arabic = true;
+    if (IsHebrew(ch)) runs.back().hebrew = true;
   }
+  OrderForDrawing(runs);
   return runs;
 }
 
@@ -166,7 +248,7 @@ TTF_Font* Fonts::Shaping(const Run& run, int pixelSize, int style) {
   // The shaper joins Arabic letters only when told the script; other text keeps the
   // library's default (the script guessed from nothing, left to right).
   TTF_SetFontDirection(f, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(f, run.arabic ? "Arab" : (run.rtl ? "Hebr" : "Zzzz"));
+  TTF_SetFontScriptName(f, run.arabic ? "Arab" : (run.hebrew ? "Hebr" : "Zzzz"));
   return f;
 }
 
@@ -196,16 +278,9 @@ SDL_Surface* Fonts::RenderLine(std::string_view utf8, int pixelSize, bool bold, 
   pixelSize = std::clamp(pixelSize, 4, 512);
   const int style = Style(bold, italic, underline);
 
-  // Runs of one font and one direction each, shaped apart. A line whose first letter reads
-  // right to left is laid out right to left: its runs in reverse order.
-  std::vector<Run> runs = Runs(ui::DecodeUtf8(utf8), pixelSize, style);
-  for (const Run& run : runs) {
-    bool strong = false;
-    for (char32_t ch : run.text) strong = strong || !IsNeutral(ch);
-    if (!strong) continue;
-    if (run.rtl) std::reverse(runs.begin(), runs.end());
-    break;
-  }
+  // Runs of one font and one direction each, shaped apart and set side by side in the
+  // order the bidi algorithm gives.
+  const std::vector<Run> runs = Runs(ui::DecodeUtf8(utf8), pixelSize, style);
 
   std::vector<SDL_Surface*> parts;
   int width = 0, height = 0;

@@ -12,6 +12,18 @@ struct SDL_Surface;
 
 namespace host {
 
+// A stretch of a line in one direction, its characters in reading (logical) order.
+struct BidiRun {
+  std::u32string text;
+  bool rtl = false;
+};
+
+// A line's stretches in the order they are drawn from left to right, by the Unicode bidi
+// algorithm: the line takes the direction of its first strong letter (left to right when
+// it has none), numbers and Latin words inside right-to-left text keep their own order,
+// spaces and punctuation between them take the direction around them.
+std::vector<BidiRun> VisualRuns(std::u32string_view line);
+
 // The fonts text is drawn with: a main font for Latin text and, where one is installed, a
 // second one for the characters the first lacks (Chinese). Found at run time in the
 // places Debian's font packages install them; when none is found, a line says so and
@@ -50,10 +62,13 @@ class Fonts {
     size_t font = 0;
     bool rtl = false;
     bool arabic = false;
+    bool hebrew = false;
+    int level = 0;  // the bidi embedding level: odd reads right to left
     std::u32string text;
   };
   void Open(std::vector<std::filesystem::path> files);
   _TTF_Font* Get(size_t index, int pixelSize, int style);
+  // The text's runs in drawing order, left to right.
   std::vector<Run> Runs(std::u32string_view text, int pixelSize, int style);
   // The run's font, set up to shape it (direction, script).
   _TTF_Font* Shaping(const Run& run, int pixelSize, int style);

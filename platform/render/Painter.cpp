@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/Pictures.h"
+#include "ui/Package.h"
+
 namespace render {
 
 float Affine::LinearScale() const { return std::sqrt(std::fabs(a * d - b * c)); }
@@ -29,6 +32,21 @@ void Painter::FillQuadBlend(const std::array<ui::Vec2, 4>& corners, const std::a
 }
 
 bool Painter::DrawPicture(const PictureDraw&) { return false; }
+
+PictureDraw& Painter::ImageDraw(const ui::PackageItem& item, const std::filesystem::path& assets) {
+  auto it = images_.find(&item);
+  if (it == images_.end() || it->second.url != item.url || it->second.assets != assets) {
+    // Packages come and go in a long run: forget them all now and then rather than grow.
+    if (it == images_.end() && images_.size() >= 4096) images_.clear();
+    KeptImage kept;
+    kept.url = item.url;
+    kept.assets = assets;
+    kept.draw.file = ImageArtFile(assets, item);
+    kept.draw.name = "image " + item.url;
+    it = images_.insert_or_assign(&item, std::move(kept)).first;
+  }
+  return it->second.draw;
+}
 
 ui::Color Grey(ui::Color c) {
   const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;

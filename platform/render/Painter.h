@@ -5,8 +5,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 #include "ui/Types.h"
+
+namespace ui {
+struct PackageItem;
+}
 
 namespace render {
 
@@ -92,8 +97,24 @@ class Painter {
   bool debugDraw() const { return debugDraw_; }
   void SetDebugDraw(bool on) { debugDraw_ = on; }
 
+  // The drawing of a package image, kept from frame to frame with its file and name made
+  // once (`assets`: the stage's folder); the caller fills in the rest before each draw. An
+  // item at the address of a freed one is known by its address and url, so it gets its own.
+  PictureDraw& ImageDraw(const ui::PackageItem& item, const std::filesystem::path& assets);
+  // A text line and a line of characters to fill in and draw, kept for their room.
+  TextLine& ScratchLine() { return scratchLine_; }
+  std::u32string& ScratchChars() { return scratchChars_; }
+
  private:
   bool debugDraw_ = false;
+  struct KeptImage {
+    std::string url;
+    std::filesystem::path assets;
+    PictureDraw draw;
+  };
+  std::unordered_map<const ui::PackageItem*, KeptImage> images_;
+  TextLine scratchLine_;
+  std::u32string scratchChars_;
 };
 
 // The colour with its alpha multiplied by `alpha`.

@@ -29,6 +29,13 @@ std::filesystem::path ImageArtFile(const std::filesystem::path& assets, const ui
   return assets / "art" / "ui" / ArtFileName(package) / (ArtFileName(image.name) + ".svg");
 }
 
+std::filesystem::path MovieClipFrameFile(const std::filesystem::path& assets, const ui::PackageItem& clip, int frame) {
+  const std::string picture = std::to_string(frame) + ".svg";
+  if (!clip.file.empty()) return assets / clip.file / picture;
+  const std::string package = clip.owner != nullptr ? clip.owner->name() : std::string();
+  return assets / "art" / "ui" / ArtFileName(package) / ArtFileName(clip.name) / picture;
+}
+
 std::optional<NineSlice> ImageNineSlice(const ui::PackageItem& image, float width, float height) {
   const ui::Vec2 size = image.size;
   if (!(size.x > 0.f) || !(size.y > 0.f)) return std::nullopt;
@@ -68,6 +75,11 @@ std::vector<std::string> MissingArtFiles(const std::filesystem::path& assets) {
     const ui::Package* pkg = ui::Package::AddPackage("ui/" + file.stem().string());
     for (const auto& item : pkg->items()) {
       if (item->type == ui::PackageItemType::Image) check("image " + item->url, ImageArtFile(assets, *item));
+      if (item->type == ui::PackageItemType::MovieClip) {
+        for (int f = 0; f < item->frames; ++f) {
+          check("movie clip " + item->url + " frame " + std::to_string(f), MovieClipFrameFile(assets, *item, f));
+        }
+      }
     }
   }
   return missing;

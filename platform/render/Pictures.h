@@ -28,6 +28,10 @@ std::string ArtFileName(std::string_view name);
 std::filesystem::path SpriteArtFile(const std::filesystem::path& assets, const engine::Sprite& sprite);
 std::filesystem::path ImageArtFile(const std::filesystem::path& assets, const ui::PackageItem& image);
 
+// The picture of frame `frame` (from 0) of a package movie clip: `<file>/<frame>.svg` when the
+// clip names a folder in `file`, else art/ui/<package>/<clip>/<frame>.svg.
+std::filesystem::path MovieClipFrameFile(const std::filesystem::path& assets, const ui::PackageItem& clip, int frame);
+
 // The nine-slice of a package image drawn at `width` x `height`: its authored insets, or
 // 25% of its short side on every side when it is stretched out of its authored aspect;
 // none when it is drawn at its aspect (it then scales whole).

@@ -55,8 +55,12 @@ void RunWindow(engine::Engine& engine, ui::Stage* stage, Window& window, int fra
     standIns.Advance(dt);
     engine.Step(dt);
     last = now;
-    window.Present(stage);
-    std::this_thread::sleep_until(next);
+    // A frame shown with vsync has waited for the display; one not shown (nothing
+    // changed), one shown without vsync, or one whose vsync did not wait, sleeps out the
+    // rest of its time. Only this loop sleeps: headless and screenshot runs and the tests
+    // step their frames themselves.
+    const bool shown = window.Present(stage);
+    if (!shown || !window.vsync() || Clock::now() < next - period / 2) std::this_thread::sleep_until(next);
     next += period;
     if (next < Clock::now()) next = Clock::now() + period;  // fell behind: do not try to catch up
   }

@@ -22,7 +22,9 @@ class Window;
 using host::kFrameRate;
 
 // Runs the game in the window in real time: each frame gives the window's events to the
-// input router, steps the engine by the time that really passed and draws. Stops when the
+// input router, steps the engine by the time that really passed and draws. Frames are paced
+// to the display's refresh (vsync) or, without it, to kFrameRate by sleeping; a frame
+// identical to the one on show is not drawn again, so a still window rests. Stops when the
 // window is closed, the engine is asked to quit, or after `frames` frames (< 0: no limit).
 // The engine's Screen and the stage's screen size follow the window. `stage` may be
 // nullptr.

@@ -101,9 +101,7 @@ bool SmallEnoughToName(float w, float h) { return w * h <= 400.f * 400.f; }
 bool ImagePicture(const Context& cx, const ui::PackageItem* item, const ui::Rect& r, float whole, ui::Color tint,
                   ui::FlipType flip = ui::FlipType::None) {
   if (item == nullptr || item->type != ui::PackageItemType::Image || !ui::Stage::HasCurrent()) return false;
-  PictureDraw pic;
-  pic.file = ImageArtFile(ui::Stage::Current().assetsRoot(), *item);
-  pic.name = "image " + item->url;
+  PictureDraw& pic = cx.painter.ImageDraw(*item, ui::Stage::Current().assetsRoot());
   pic.rect = r;
   pic.toTarget = cx.toTarget;
   pic.tint = cx.Tint(tint);
@@ -111,8 +109,23 @@ bool ImagePicture(const Context& cx, const ui::PackageItem* item, const ui::Rect
   pic.flipX = flip == ui::FlipType::Horizontal || flip == ui::FlipType::Both;
   pic.flipY = flip == ui::FlipType::Vertical || flip == ui::FlipType::Both;
   pic.nineSlice = ImageNineSlice(*item, whole, r.height);
+  pic.shownWidth = 1.f;
   // A bar's fill of a sliced picture keeps its ends; a whole picture is cut at the fill.
   if (!pic.nineSlice && whole > 0.f) pic.shownWidth = r.width / whole;
+  return cx.painter.DrawPicture(pic);
+}
+
+// The movie clip's current frame picture over `r`; false when the clip has none.
+bool ClipPicture(const Context& cx, const ui::MovieClip& clip, const ui::Rect& r) {
+  const ui::PackageItem* item = clip.packageItem();
+  if (item == nullptr || item->type != ui::PackageItemType::MovieClip || !ui::Stage::HasCurrent()) return false;
+  PictureDraw pic;
+  pic.file = MovieClipFrameFile(ui::Stage::Current().assetsRoot(), *item, clip.frame());
+  pic.name = "movie clip " + item->url;
+  pic.rect = r;
+  pic.toTarget = cx.toTarget;
+  pic.tint = cx.Tint(ui::Color::White());
+  pic.grey = cx.grayed;
   return cx.painter.DrawPicture(pic);
 }
 
@@ -176,6 +189,25 @@ void DrawGraph(const ui::Graph& g, const Context& cx) {
   }
 }
 
+// UTF-8 of one character onto `out` (what ui::EncodeUtf8 makes, without a new string).
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 void DrawTextLines(const ui::TextField& tf, const std::vector<std::u32string>& lines, ui::Color color,
                    const Context& cx) {
   const ui::TextFormat fmt = tf.shownFormat();
@@ -186,12 +218,14 @@ void DrawTextLines(const ui::TextField& tf, const std::vector<std::u32string>& l
   if (fmt.verticalAlign == ui::VertAlignType::Bottom) top = tf.height() - textHeight;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
-    std::u32string shown = lines[i];
+    std::u32string& shown = cx.painter.ScratchChars();
+    shown.assign(lines[i]);
     while (!shown.empty() && shown.back() == U' ') shown.pop_back();  // a wrapped line's end takes no width
-    std::replace(shown.begin(), shown.end(), U'\uFFFC', U' ');  // inline images are drawn apart
+    std::replace(shown.begin(), shown.end(), U'\uFFFC', U' ');        // inline images are drawn apart
     if (shown.empty()) continue;
-    TextLine line;
-    line.text = ui::EncodeUtf8(shown);
+    TextLine& line = cx.painter.ScratchLine();
+    line.text.clear();
+    for (char32_t ch : shown) AppendUtf8(line.text, ch);
     line.fontSize = fmt.size;
     line.color = cx.Tint(color);
     line.bold = fmt.bold;
@@ -295,7 +329,9 @@ void DrawObject(const ui::Object& obj, const Affine& parentToTarget, float paren
     }
     case ui::ObjectKind::MovieClip: {
       const auto& mc = static_cast<const ui::MovieClip&>(obj);
-      Placeholder(cx, whole, mc.name().empty() ? "clip" : mc.name(), {0.5f, 0.45f, 0.6f, 0.8f});
+      if (!ClipPicture(cx, mc, whole)) {
+        Placeholder(cx, whole, mc.name().empty() ? "clip" : mc.name(), {0.5f, 0.45f, 0.6f, 0.8f});
+      }
       return;
     }
     case ui::ObjectKind::Group: return;  // its members are siblings, drawn in their own place

@@ -36,7 +36,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, Fonts* fonts) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+  // Paced by the display where the renderer can wait for its refresh.
+  SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (r == nullptr) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
   if (r == nullptr) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   if (r == nullptr) {
     engine::Log::Info(std::string("render: no renderer for the window (") + SDL_GetError() + ")");
@@ -51,6 +53,13 @@ std::unique_ptr<Window> Window::Open(const std::string& title, Fonts* fonts) {
 Window::Window(SDL_Window* window, SDL_Renderer* renderer, Fonts* fonts)
     : window_(window), renderer_(renderer), fonts_(fonts), canvas_(std::make_unique<Canvas>(renderer, fonts)) {
   UpdateViewport();
+  SDL_RendererInfo info{};
+  const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+  vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  engine::Log::Info(std::string("render: the window draws with ") + (known && info.name ? info.name : "a renderer") +
+                    (vsync_ ? ", paced by the display's refresh" : ", paced by the frame's time"));
+  // The picture on show stays until a frame differs from it.
+  canvas_->SetSkipUnchanged(true);
 }
 
 Window::~Window() {
@@ -86,6 +95,10 @@ bool Window::PumpEvents(host::DeviceStandIns& standIns) {
           UpdateViewport();
           standIns.router().SetViewport(viewport_);
         }
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+          canvas_->Invalidate();  // the window's picture is to be drawn whole again
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -104,9 +117,11 @@ bool Window::PumpEvents(host::DeviceStandIns& standIns) {
   return open;
 }
 
-void Window::Present(const ui::Stage* stage, const FrameColors& colors) {
+bool Window::Present(const ui::Stage* stage, const FrameColors& colors) {
   DrawFrame(*canvas_, viewport_, stage, colors);
+  if (!canvas_->handedOver()) return false;
   SDL_RenderPresent(renderer_);
+  return true;
 }
 
 }  // namespace render

@@ -35,7 +35,11 @@ class Window {
   // Handles the queued window events, giving input to the stand-ins' router through them;
   // false once the window was asked to close. The router's viewport follows the window's size.
   bool PumpEvents(host::DeviceStandIns& standIns);
-  void Present(const ui::Stage* stage, const FrameColors& colors = {});
+  // Draws the frame and shows it; a frame identical to the one on show is neither drawn
+  // again nor shown (false), unless the window lost its picture (uncovered, resized).
+  bool Present(const ui::Stage* stage, const FrameColors& colors = {});
+  // Whether showing a frame waits for the display's refresh (the renderer has vsync).
+  bool vsync() const { return vsync_; }
   // Names, bounds and colliders over the pictures (Painter::SetDebugDraw).
   void SetDebugDraw(bool on) { canvas_->SetDebugDraw(on); }
 
@@ -49,6 +53,7 @@ class Window {
   std::unique_ptr<Canvas> canvas_;
   Viewport viewport_{1, 1};
   bool resized_ = false;
+  bool vsync_ = false;
 };
 
 }  // namespace render

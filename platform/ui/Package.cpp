@@ -680,6 +680,7 @@ std::unique_ptr<Package> PackageBuilder::Parse(std::string_view text, std::strin
       if (it.frames < 1) iw.Fail("frames", "must be >= 1");
       it.interval = OptFloat(e, "interval", iw).value_or(0.1f);
       if (!(it.interval > 0.f)) iw.Fail("interval", "must be > 0");
+      it.file = OptString(e, "file", iw).value_or("");
     }
   }
   if (const Json* sounds = OptArray(root, "sounds", w)) {

@@ -476,6 +476,21 @@ void RichTextField::OnLayout() { PlaceSpans(); }
 
 std::u32string RichTextField::LayoutText() const { return plain32_; }
 
+namespace {
+
+// Whether a line's first letter reads right to left (Hebrew, Arabic): the line is then
+// drawn from the right.
+bool ReadsRightToLeft(std::u32string_view line) {
+  for (char32_t c : line) {
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return true;
+    const bool latinLetter = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0x00C0 && c < 0x0590);
+    if (latinLetter || c >= 0x2E80) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 void RichTextField::PlaceSpans() {
   links_.clear();
   images_.clear();
@@ -503,11 +518,41 @@ void RichTextField::PlaceSpans() {
     const Pos p = pos[k];
     return p.line != SIZE_MAX && p.line < lay.lineX.size() && p.col + 1 < lay.lineX[p.line].size();
   };
+  // Where each line is drawn: moved by the alignment as the drawing moves it (a wrapped
+  // line's closing spaces take no width), and, for a line that reads from the right, its
+  // characters mirrored, so that underlines and taps land on the words as drawn.
+  const float textHeight =
+      lay.lines.empty() ? 0.f : static_cast<float>(lay.lines.size()) * lineStep - shown.lineSpacing;
+  float top = 0.f;
+  if (shown.verticalAlign == VertAlignType::Middle) top = (height() - textHeight) / 2.f;
+  if (shown.verticalAlign == VertAlignType::Bottom) top = height() - textHeight;
+  struct Placement {
+    float shift = 0.f;
+    float drawnWidth = 0.f;
+    bool mirrored = false;
+  };
+  std::vector<Placement> placement(lay.lineX.size());
+  for (size_t i = 0; i < lay.lineX.size() && i < lay.lines.size(); ++i) {
+    const std::u32string& text = lay.lines[i];
+    const std::vector<float>& xs = lay.lineX[i];
+    size_t end = std::min(text.size(), xs.empty() ? 0 : xs.size() - 1);
+    while (end > 0 && text[end - 1] == U' ') --end;
+    Placement& at = placement[i];
+    at.drawnWidth = end > 0 ? xs[end] : 0.f;
+    if (shown.align == AlignType::Center) at.shift = (width() - at.drawnWidth) / 2.f;
+    if (shown.align == AlignType::Right) at.shift = width() - at.drawnWidth;
+    at.mirrored = ReadsRightToLeft(text);
+  }
   auto charRect = [&](size_t k) -> Rect {
     const Pos p = pos[k];
-    const float x0 = lay.lineX[p.line][p.col];
-    const float x1 = lay.lineX[p.line][p.col + 1];
-    return {x0, static_cast<float>(p.line) * lineStep, x1 - x0, size};
+    float x0 = lay.lineX[p.line][p.col];
+    float x1 = lay.lineX[p.line][p.col + 1];
+    const Placement& at = placement[p.line];
+    if (at.mirrored) {
+      const float m0 = at.drawnWidth - x1, m1 = at.drawnWidth - x0;
+      x0 = m0, x1 = m1;
+    }
+    return {at.shift + x0, top + static_cast<float>(p.line) * lineStep, x1 - x0, size};
   };
   for (const auto& span : linkSpans_) {
     Link l{span.href, {}, {}};
@@ -517,7 +562,10 @@ void RichTextField::PlaceSpans() {
       if (!placed(k)) continue;
       Rect r = charRect(k);
       if (!l.rects.empty() && std::abs(l.rects.back().y - r.y) < 0.01f) {
-        l.rects.back().width = r.x + r.width - l.rects.back().x;
+        Rect& last = l.rects.back();
+        const float right = std::max(last.x + last.width, r.x + r.width);
+        last.x = std::min(last.x, r.x);
+        last.width = right - last.x;
       } else {
         l.rects.push_back(r);
       }

@@ -234,6 +234,7 @@ TEST(TopViewBalances, TheCountersShowTheWalletAfterStartAndAfterEveryClaim) {
     EXPECT_EQ(bar->text_Diamond->text(), "0");
 
     const LevelRewardInfo paid = SolveAndClaim(game);
+    game.Run(2.5f);  // the claim's coins fly to the counters and they roll to the balance
     auto& wallet = Reward::RewardPresenter::Instance();
     ASSERT_GT(paid.goldAmount(), 0);
     EXPECT_EQ(wallet.goldAtom(), Reward::RewardPresenter::ToAtomUnit(paid.goldAmount()));

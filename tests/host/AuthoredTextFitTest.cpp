@@ -16,6 +16,7 @@
 
 #include "host/FontMeasurer.h"
 #include "host/Fonts.h"
+#include "support/TextOverflow.h"
 #include "ui/UI.h"
 
 namespace {
@@ -50,20 +51,9 @@ const RuntimeText kRuntimeTexts[] = {{"text_Question", "KorvelQuestion_"}, {"tex
 
 // What is wrong with the field's layout, or "".
 std::string Overflow(const ui::TextField& t, const ui::Object& top) {
-  const float w = t.width(), h = t.height();
-  std::string what;
-  switch (t.autoSize()) {
-    case ui::AutoSizeType::Both: break;
-    case ui::AutoSizeType::Height:
-      if (t.textWidth() > w + kSlack) what = "wider than its box";
-      break;
-    case ui::AutoSizeType::None:
-    case ui::AutoSizeType::Shrink:
-      if (t.textWidth() > w + kSlack) what = "wider than its box";
-      if (t.textHeight() > h + kSlack) what = "taller than its box";
-      break;
-  }
+  std::string what = testsupport::BoxOverflow(t, kSlack);
   if (!what.empty()) return what;
+  const float w = t.width();
   // The drawn text, where the field's alignment puts it, in the component's frame.
   float left = 0.f;
   if (t.align() == ui::AlignType::Center) left = (w - t.textWidth()) / 2.f;
@@ -77,12 +67,7 @@ std::string Overflow(const ui::TextField& t, const ui::Object& top) {
   return what;
 }
 
-void ForEachText(ui::Object* obj, const std::function<void(ui::TextField&)>& visit) {
-  if (auto* t = obj->As<ui::TextField>()) visit(*t);
-  if (auto* c = obj->As<ui::Component>()) {
-    for (int i = 0; i < c->numChildren(); ++i) ForEachText(c->GetChildAt(i), visit);
-  }
-}
+using testsupport::ForEachText;
 
 struct Fit : ::testing::Test {
   void SetUp() override {

@@ -77,6 +77,46 @@ TEST(FontMeasurer, RightToLeftRunsAreDrawnInReadingOrder) {
   SDL_FreeSurface(line);
 }
 
+// A line's characters as they stand from left to right: right-to-left runs turned round.
+std::u32string DrawnOrder(std::u32string_view line) {
+  std::u32string out;
+  for (const host::BidiRun& run : host::VisualRuns(line)) {
+    out.append(run.rtl ? std::u32string(run.text.rbegin(), run.text.rend()) : run.text);
+  }
+  return out;
+}
+
+std::u32string Backwards(std::u32string_view s) { return {s.rbegin(), s.rend()}; }
+
+TEST(Bidi, MixedLinesStandInTheOrderOfTheBidiAlgorithm) {
+  const std::u32string level = U"\u0627\u0644\u0645\u0633\u062A\u0648\u0649";  // "level"
+  const std::u32string gold = U"\u0630\u0647\u0628";                           // "gold"
+  const std::u32string price = U"\u0627\u0644\u0633\u0639\u0631";              // "the price"
+  struct Case {
+    const char* what;
+    std::u32string line;
+    std::u32string drawn;  // left to right
+  };
+  const Case cases[] = {
+      {"the level header: the number at the left, the word read from the right", level + U" 35",
+       U"35 " + Backwards(level)},
+      {"a number first in an Arabic line stands at its right end", U"35 " + level, Backwards(level) + U" 35"},
+      {"a grouped number inside Arabic keeps its digits in order", price + U" 1,250 " + gold,
+       Backwards(gold) + U" 1,250 " + Backwards(price)},
+      {"Arabic-Indic digits read left to right too", level + U" \u0663\u0665", U"\u0663\u0665 " + Backwards(level)},
+      {"a Latin word after Arabic stands at the left", level + U" OK", U"OK " + Backwards(level)},
+      {"a line that starts in Latin reads from the left", U"OK " + level + U" 7", U"OK 7 " + Backwards(level)},
+      {"a line with no right-to-left letter is left as it is", U"Level 35 (x2)", U"Level 35 (x2)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DrawnOrder(c.line), c.drawn) << c.what;
+
+  EXPECT_TRUE(host::VisualRuns(U"").empty());
+  const auto runs = host::VisualRuns(level + U" 35");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_FALSE(runs[0].rtl) << "the number is shaped left to right";
+  EXPECT_TRUE(runs[1].rtl);
+}
+
 TEST(FontMeasurer, WithoutAFontTheStandInStandsWithOneWarning) {
   host::Fonts none(std::vector<std::filesystem::path>{"/nonexistent/font.ttf"});
   EXPECT_FALSE(none.available());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/LegacyUi.h"
+#include "engine/SpriteCatalogue.h"
 #include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "game/Dialog_LevelReward.h"
@@ -208,17 +209,18 @@ std::vector<engine::GameObject*> MarksOnOverlay(const char* name) {
   return out;
 }
 
-// A mark a player sees: active, a glyph in an opaque colour, on the screen.
-void ExpectShown(engine::GameObject* mark, const char* glyph) {
+// A mark a player sees: active, its picture in an opaque colour, on the screen.
+void ExpectShown(engine::GameObject* mark, const char* sprite) {
   ASSERT_NE(mark, nullptr);
   EXPECT_TRUE(mark->activeInHierarchy());
-  const engine::Text* text = mark->GetComponentInChildren<engine::Text>();
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text, glyph);
-  EXPECT_GT(text->color.a, 0.9f);
-  EXPECT_GE(text->fontSize, 200) << "large enough to see at once";
-  const engine::Vector3 p = text->transform()->position();
-  const float s = text->canvas()->ScaleFactor();
+  const engine::Image* image = mark->GetComponentInChildren<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->sprite, sprite);
+  EXPECT_NE(engine::SpriteCatalogue::Current().Find(sprite), nullptr) << "a sprite of the catalogue";
+  EXPECT_GT(image->color.a, 0.9f);
+  EXPECT_GE(image->size.x, 200.f) << "large enough to see at once";
+  const engine::Vector3 p = image->transform()->position();
+  const float s = image->canvas()->ScaleFactor();
   EXPECT_GT(p.x * s, 0.f);
   EXPECT_LT(p.x * s, static_cast<float>(engine::Screen::width()));
   EXPECT_GT(p.y * s, 0.f);
@@ -251,7 +253,7 @@ TEST(KitOverlay, AWrongTapShowsTheCrossAtOnceAndARightOneTheTickBeforeTheReward)
   ASSERT_EQ(GameControllers::Instance->verdict(), GameControllers::Verdict::Wrong);
   auto crosses = MarksOnOverlay("EffectWrong");
   ASSERT_EQ(crosses.size(), 1u);
-  ExpectShown(crosses[0], "\u2716");
+  ExpectShown(crosses[0], "VerdictCross");
   engine::Transform& mark = crosses[0]->GetChild(0)->transform();
   EXPECT_LT(mark.localScale().x, 0.8f) << "it starts small and grows";
   game.Run(0.3f);
@@ -270,7 +272,7 @@ TEST(KitOverlay, AWrongTapShowsTheCrossAtOnceAndARightOneTheTickBeforeTheReward)
   ASSERT_EQ(GameControllers::Instance->verdict(), GameControllers::Verdict::Right);
   auto ticks = MarksOnOverlay("EffectRight");
   ASSERT_EQ(ticks.size(), 1u);
-  ExpectShown(ticks[0], "\u2714");
+  ExpectShown(ticks[0], "VerdictTick");
   int frames = 0;
   while (!Dialog_LevelReward::isShowing() && frames < 120) {
     EXPECT_EQ(MarksOnOverlay("EffectRight").size(), 1u) << "frame " << frames;

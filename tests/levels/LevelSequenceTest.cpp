@@ -13,6 +13,7 @@
 #include "framework/SDialogManager.h"
 #include "game/CoreDataPresenter.h"
 #include "game/Dialog_LevelReward.h"
+#include "game/EvaluateDialog.h"
 #include "game/GameConst.h"
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
@@ -76,6 +77,7 @@ TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
     const int64_t gold = wallet.goldAtom();
     const int64_t diamonds = wallet.diamondAtom();
     for (int f = 0; f < 60 && !dialog->touchable(); ++f) game.Frames(1);  // its show animation
+    const int chests = counters.ChestCnt();
     testsupport::TapChild(game.input(), dialog->contentPane(), "btnClaim");
     EXPECT_GT(wallet.goldAtom(), gold) << "position " << index;
     EXPECT_EQ(wallet.goldAtom() - gold, Reward::RewardPresenter::ToAtomUnit(info.goldAmount())) << "position " << index;
@@ -84,6 +86,18 @@ TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
                 wallet.diamondString().c_str());
     for (int f = 0; f < 3 * 60 && level.LevelNum() == index; ++f) game.Frames(1);
     game.Frames(1);  // the next level's components start, as a player would see it first
+    // The first and the third chest offer the rating prompt; the player closes it.
+    if (counters.ChestCnt() != chests && (counters.ChestCnt() == 1 || counters.ChestCnt() == 3)) {
+      Dialogs::EvaluateDialog* prompt = nullptr;
+      for (int f = 0; f < 3 * 60 && (prompt == nullptr || !prompt->touchable()); ++f) {
+        game.Frames(1);
+        prompt = Orvane::SDialogManager::instance().GetDialog<Dialogs::EvaluateDialog>();
+      }
+      ASSERT_NE(prompt, nullptr) << "position " << index << ": no rating prompt";
+      testsupport::TapChild(game.input(), prompt->contentPane(), "node.btnClose");
+      for (int f = 0; f < 3 * 60 && Orvane::SDialogManager::instance().dialogCount() > 0; ++f) game.Frames(1);
+      game.Run(1.f);  // its closing animation takes touches
+    }
   }
   // Past the authored order the positions are drawn from it.
   EXPECT_EQ(level.LevelNum(), GameConst::MAX_LEVEL + 1);

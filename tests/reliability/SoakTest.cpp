@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "framework/SDialogManager.h"
 #include "game/Dialog_LevelReward.h"
+#include "game/EvaluateDialog.h"
 #include "game/LevelPresenter.h"
 #include "game/MainScene.h"
 #include "game/TopView.h"
@@ -132,6 +133,13 @@ TEST(Soak, AMillionFramesThroughSkipsAndClaimsKeepMemoryFlat) {
     // Five seconds on the level, as a player reads it. Most frames are such frames: loading a
     // level costs as much as a hundred of them, and a million frames must fit the test's time.
     for (int i = 0; i < 300; ++i) soak.Frame();
+    // The rating prompt after the first and third chest: the player closes it.
+    if (auto* prompt = Orvane::SDialogManager::instance().GetDialog<Dialogs::EvaluateDialog>()) {
+      ASSERT_TRUE(soak.Until([prompt] { return prompt->touchable(); }, 600));
+      soak.Tap(prompt->contentPane()->GetChildByPath("node.btnClose"));
+      ASSERT_TRUE(soak.Until([] { return Orvane::SDialogManager::instance().dialogCount() == 0; }, 600));
+      for (int i = 0; i < 60; ++i) soak.Frame();  // its closing animation takes touches
+    }
     if ((claims + skips) % 2 == 0) {
       ASSERT_NE(GameControllers::Instance, nullptr);
       GameControllers::Instance->EffectCheck(true, {}, true, 0.f);

@@ -1,0 +1,264 @@
+// Every screen a player can reach, drawn in every language of the table through the
+// renderer's own drawing code into a painter that keeps what it is given: each text line
+// (measured with the fonts it is drawn with) must stay inside its box, and every text and
+// picture inside the screen. The level templates are shown one by one in the main scene,
+// each with its hint dialog; then the loading screen, the consent, settings (with its
+// language list), reward, queue and unsaved-folder dialogs.
+//
+// The package texts with every text they can be given, one component at a time, are
+// tests/host/AuthoredTextFitTest.cpp; this test looks at the screens as they are put
+// together.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/LegacyUi.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "framework/LanguageMgr.h"
+#include "framework/SDialogManager.h"
+#include "game/Dialog_LevelReward.h"
+#include "game/Dialog_Tip.h"
+#include "game/GamePresenter.h"
+#include "game/LoadingPrivacyDialog.h"
+#include "game/LoadingScene.h"
+#include "game/MainScene.h"
+#include "game/QueueDialog.h"
+#include "game/SaveUnavailableDialog.h"
+#include "game/SettingDialog.h"
+#include "host/Viewport.h"
+#include "levels/GameControllers.h"
+#include "render/SceneDrawing.h"
+#include "render/UiDrawing.h"
+#include "support/RoadStage.h"
+#include "support/TextOverflow.h"
+#include "ui/UI.h"
+
+namespace {
+
+constexpr float kSlack = 1.5f;  // target pixels: rounding of sizes and positions
+
+// A painter that draws nothing and notes where each text line and picture would land.
+class Recorder final : public render::Painter {
+ public:
+  struct Drawn {
+    std::string what;     // the text, or the picture's name
+    ui::Rect bounds;      // target pixels, inside the clip in force
+    float overBox = 0.f;  // how far a text line runs past its box's width, local units
+    bool picture = false;
+  };
+
+  void FillPolygon(std::span<const ui::Vec2>, ui::Color) override {}
+  void PushClip(const ui::Rect& rect) override { clips_.push_back(clips_.empty() ? rect : Meet(clips_.back(), rect)); }
+  void PopClip() override { clips_.pop_back(); }
+
+  void DrawText(const render::TextLine& line) override {
+    if (line.color.a <= 0.02f) return;
+    // Measured at the pixel size it is drawn at, as the canvas renders it.
+    const float scale = line.toTarget.LinearScale();
+    if (!(scale > 0.f) || !(line.fontSize > 0.f)) return;
+    ui::TextFormat fmt;
+    fmt.size = std::max(1.f, std::round(line.fontSize * scale));
+    fmt.bold = line.bold;
+    fmt.italic = line.italic;
+    const float w = ui::TextMeasure::Measure(ui::DecodeUtf8(line.text), fmt).width / scale;
+    float left = line.left;
+    if (line.align == ui::AlignType::Center) left = (line.left + line.right - w) / 2.f;
+    if (line.align == ui::AlignType::Right) left = line.right - w;
+    // A box of no width (a caption about a point) has nothing to run past.
+    const float box = line.right - line.left;
+    Add({line.text, render::Bounds(line.toTarget, {left, line.top, w, line.fontSize}),
+         box > 0.f ? std::max(0.f, w - box) : 0.f, false});
+  }
+
+  bool DrawPicture(const render::PictureDraw& picture) override {
+    if (picture.tint.a > 0.02f) Add({picture.name, render::Bounds(picture.toTarget, picture.rect), 0.f, true});
+    return true;  // no placeholder: the box a missing picture would get is the same rectangle
+  }
+
+  std::vector<Drawn> drawn;
+
+ private:
+  static ui::Rect Meet(const ui::Rect& a, const ui::Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+  }
+  void Add(Drawn d) {
+    if (!clips_.empty()) d.bounds = Meet(d.bounds, clips_.back());
+    if (d.bounds.width <= 0.f || d.bounds.height <= 0.f) return;  // clipped away
+    drawn.push_back(std::move(d));
+  }
+  std::vector<ui::Rect> clips_;
+};
+
+struct ScreenFit : ::testing::Test {
+  void SetUp() override {
+    game.OpenMain();
+    game.Run(3.f);  // a fresh install's first day change has passed
+  }
+
+  // Draws what is on screen now and reports, under `screen`'s name, every text that runs
+  // past its box and every text or picture that leaves the screen.
+  void Check(const std::string& screen) {
+    const host::Viewport vp(1080, 1920);
+    const ui::Rect shown{static_cast<float>(vp.screenX()), static_cast<float>(vp.screenY()),
+                         static_cast<float>(vp.screenWidth()), static_cast<float>(vp.screenHeight())};
+    Recorder rec;
+    render::DrawLevelScene(vp, rec);
+    render::DrawStage(*game.stage, render::StageToTarget(vp), rec);
+    const std::string where = screen + " (" + Orvane::LanguageMgr::curLanguageKey() + ")";
+    for (const Recorder::Drawn& d : rec.drawn) {
+      EXPECT_LE(d.overBox, kSlack) << where << ": \"" << d.what << "\" is wider than its box by " << d.overBox;
+      const ui::Rect& b = d.bounds;
+      // A picture across the whole width or height of the screen (a ground, a backdrop)
+      // runs past its edges by design.
+      const bool backdrop = d.picture && (b.width >= shown.width || b.height >= shown.height);
+      const bool inside = backdrop || (b.x >= shown.x - kSlack && b.x + b.width <= shown.x + shown.width + kSlack &&
+                                       b.y >= shown.y - kSlack && b.y + b.height <= shown.y + shown.height + kSlack);
+      EXPECT_TRUE(inside) << where << ": \"" << d.what << "\" leaves the screen: " << b.x << ", " << b.y << " + "
+                          << b.width << " x " << b.height;
+    }
+    // The heights of the boxes: the UI's text fields, then the scene's text elements.
+    testsupport::ForEachText(game.stage->root(), [&](ui::TextField& t) {
+      if (!t.visibleInTree() || t.text().empty()) return;
+      const std::string what = testsupport::BoxOverflow(t);
+      EXPECT_EQ(what, "") << where << ": " << t.name() << " \"" << t.text() << "\" is " << t.textWidth() << " x "
+                          << t.textHeight() << " at size " << t.shownFontSize() << " in " << t.width() << " x "
+                          << t.height();
+    });
+    for (engine::Scene* scene : game.engine->Scenes().loadedScenes()) {
+      for (engine::GameObject* root : scene->RootObjects()) SceneTexts(root, where);
+    }
+  }
+
+  // A scene text wrapped at its width, as drawn (shrunk when it asks), stays in its height.
+  static void SceneTexts(engine::GameObject* go, const std::string& where) {
+    if (!go->activeInHierarchy()) return;
+    if (auto* text = go->GetComponent<engine::Text>();
+        text != nullptr && text->isActiveAndEnabled() && !text->text.empty()) {
+      const engine::Vector3 sc = go->transform().lossyScale();
+      const float w = std::fabs(text->size.x * sc.x), h = std::fabs(text->size.y * sc.y);
+      ui::TextFormat fmt;
+      fmt.size = static_cast<float>(text->fontSize) * std::fabs(sc.y);
+      fmt.lineSpacing = 0.f;
+      const std::u32string chars = ui::DecodeUtf8(text->text);
+      const ui::TextMeasure::Layout layout = text->autoSize == "shrink"
+                                                 ? ui::TextMeasure::Fit(chars, fmt, w, h, true).layout
+                                                 : ui::TextMeasure::Measure(chars, fmt, w);
+      EXPECT_LE(layout.height, h + kSlack) << where << ": " << go->name() << " \"" << text->text << "\" is "
+                                           << layout.lines.size() << " lines, " << layout.height << " high in " << h;
+    }
+    for (engine::GameObject* child : go->children()) SceneTexts(child, where);
+  }
+
+  void Settle(float seconds = 0.7f) { game.Run(seconds); }  // show animations
+
+  template <class D>
+  void CloseDialog() {
+    if (D* d = Orvane::SDialogManager::instance().GetDialog<D>()) d->Close();
+    Settle(0.5f);
+  }
+
+  testsupport::RoadStage game;
+};
+
+struct ScreenFitIn : ScreenFit, ::testing::WithParamInterface<std::string> {
+  void SetUp() override {
+    ScreenFit::SetUp();
+    Orvane::LanguageMgr::SetCurLanguageKey(GetParam());
+    Settle(0.1f);
+  }
+};
+
+// Every template on the main scene, with its hint.
+TEST_P(ScreenFitIn, EveryTemplateAndItsHint) {
+  engine::LogCapture log;  // tracking lines
+  int shown = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BT_ASSETS_DIR) / "levels")) {
+    const std::string stem = entry.path().stem().string();
+    if (stem.rfind("KorvelLevel_", 0) != 0) continue;
+    const int id = std::stoi(stem.substr(std::string("KorvelLevel_").size()));
+    MainScene::Instance->ShowLevelTemplate(id);
+    GameControllers::Instance->ResetGameState();
+    game.Frames(2);
+    ASSERT_NE(MainScene::Instance->levelObj.get(), nullptr) << "template " << id << " did not load";
+    Check("template " + std::to_string(id));
+    GamePresenter::Instance().SetTipCnt(5);
+    Dialog_Tip::OpenDialog();
+    Settle();
+    ASSERT_TRUE(Dialog_Tip::isShowing()) << "template " << id;
+    Check("hint of template " + std::to_string(id));
+    CloseDialog<Dialog_Tip>();
+    ++shown;
+  }
+  EXPECT_GT(shown, 0) << "no template in assets/levels";
+}
+
+TEST_P(ScreenFitIn, EveryDialog) {
+  engine::LogCapture log;  // tracking lines
+  Check("main road");
+
+  SettingDialog::OpenDialog();
+  Settle();
+  Check("settings");
+  SettingDialog* settings = Orvane::SDialogManager::instance().GetDialog<SettingDialog>();
+  ASSERT_NE(settings, nullptr);
+  settings->OpenLanguageList();
+  Settle(0.3f);
+  Check("settings' language list");
+  CloseDialog<SettingDialog>();
+
+  QueueDialog::OpenDialog(128);
+  Settle();
+  Check("queue");
+  CloseDialog<QueueDialog>();
+
+  SaveUnavailableDialog::OpenDialog(std::string("/home/player/.local/share/brainteaser"));
+  Settle();
+  Check("unsaved folder");
+  CloseDialog<SaveUnavailableDialog>();
+
+  LoadingPrivacyDialog::OpenDialog();
+  Settle();
+  Check("consent");
+  CloseDialog<LoadingPrivacyDialog>();
+
+  GameControllers::Instance->EffectCheck(true, {}, true, 0.f);
+  game.Run(2.f);
+  ASSERT_TRUE(Dialog_LevelReward::isShowing());
+  Check("level reward");
+}
+
+TEST_P(ScreenFitIn, LoadingScreen) {
+  game.engine->Scenes().LoadScene(LoadingScene::kSceneName);
+  game.Run(1.f);
+  Check("loading");
+}
+
+// The languages of the table, from its first row.
+std::vector<std::string> TableLanguages() {
+  std::ifstream in(std::filesystem::path(BT_ASSETS_DIR) / "config" / "language_config.json");
+  std::vector<std::string> out;
+  const nlohmann::json table = nlohmann::json::parse(in);
+  for (const auto& [lang, text] : table.at(0).items()) {
+    if (lang != "textKey") out.push_back(lang);
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenFitIn, ::testing::ValuesIn(TableLanguages()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
