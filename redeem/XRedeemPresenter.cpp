@@ -20,6 +20,7 @@
 #include "redeem/RedeemEventTrack.h"
 #include "redeem/XRedeemConfigAdapter.h"
 #include "redeem/XRedeemRewardUtil.h"
+#include "redeem/XRedeemUserName.h"
 #include "sdk/Sdk.h"
 
 namespace {
@@ -332,7 +333,8 @@ UserInfo& XRedeemPresenter::GetUserInfo(RedeemGameType game) {
 
 void XRedeemPresenter::SetUserName(RedeemGameType game, const std::string& name) {
   if (name.empty()) return;
-  GetUserInfo(game).userName = name;
+  // Bounded here too, so no caller can grow the record or an order's name past the inputs' cap.
+  GetUserInfo(game).userName = XRedeemUserName::Cap(name);
   MarkDirty();
 }
 
