@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,11 @@
 #include "game/SettingDialog.h"
 #include "host/Viewport.h"
 #include "levels/GameControllers.h"
+#include "redeem/SelectGameDialogs.h"
+#include "redeem/XRedeemPresenter.h"
+#include "redeem/XRedeemSubmitDialogs.h"
+#include "render/Fonts.h"
+#include "render/Frame.h"
 #include "render/SceneDrawing.h"
 #include "render/UiDrawing.h"
 #include "support/RoadStage.h"
@@ -239,6 +245,57 @@ TEST_P(ScreenFitIn, EveryDialog) {
   game.Run(2.f);
   ASSERT_TRUE(Dialog_LevelReward::isShowing());
   Check("level reward");
+}
+
+// The redeem dialogs of every layout; with BT_RENDER_DUMP set, each is also written there as
+// a picture to look at.
+TEST_P(ScreenFitIn, RedeemDialogs) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/redeem_" + what + "_" + GetParam() + ".png");
+    }
+  };
+  XRedeemPresenter& redeem = XRedeemPresenter::Instance();
+  for (int version : {1, 2, 3, 5, 6}) {
+    const std::string v = "v" + std::to_string(version);
+    redeem.set_xRedeemVersion(version);
+    redeem.SetUserName(RedeemGameType::FF, "player-of-ff");
+    redeem.SetFirstSelectGame(RedeemGameType::FF);
+    Redeem::XRedeemInputDialog::OpenDialogWith(RedeemGameType::FF, GameOutType::Gold, 201);
+    Settle();
+    shot("submit_" + v);
+    CloseDialog<Redeem::XRedeemInputDialog>();
+    Redeem::XRedeemSuccessDialog::OpenDialogWith(RedeemGameType::FF, GameOutType::Gold, 201);
+    Settle();
+    shot("success_" + v);
+    CloseDialog<Redeem::XRedeemSuccessDialog>();
+    Redeem::XRedeemRuleDialog::OpenDialog();
+    Settle();
+    shot("rules_" + v);
+    CloseDialog<Redeem::XRedeemRuleDialog>();
+  }
+  Redeem::SelectGameDialogV3::OpenDialog();
+  Settle();
+  shot("choice_v3");
+  CloseDialog<Redeem::SelectGameDialogV3>();
+  Redeem::SelectGameDialogV5::OpenDialogWith(RedeemGameType::FF);
+  Settle();
+  shot("choice_v5");
+  CloseDialog<Redeem::SelectGameDialogV5>();
+  Redeem::SelectGameDialogV6::OpenDialog();
+  Settle();
+  shot("choice_v6");
+  CloseDialog<Redeem::SelectGameDialogV6>();
+  redeem.ClearSelectGameData_Test();
+  Redeem::RedeemSelectGameDialog::OpenDialog();
+  Settle();
+  shot("choice_v1");
+  CloseDialog<Redeem::RedeemSelectGameDialog>();
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {
