@@ -8,6 +8,7 @@
 #include "redeem/RedeemDialogSeams.h"
 #include "redeem/RedeemEventTrack.h"
 #include "redeem/XRedeemPresenter.h"
+#include "redeem/XRedeemUserName.h"
 #include "ui/Component.h"
 #include "ui/Controller.h"
 #include "ui/Package.h"
@@ -27,23 +28,6 @@ std::string Suffix(int version) {
     case 6: return "V6";
     default: return "V1";  // layouts 1 and 4
   }
-}
-
-// UTF-16 units of one UTF-8 lead byte's code point.
-int Utf16Units(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
-int Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;  // a stray continuation byte counts as one
-}
-
-int Utf16Length(std::string_view s) {
-  int n = 0;
-  for (size_t i = 0; i < s.size(); i += static_cast<size_t>(Utf8Length(static_cast<unsigned char>(s[i]))))
-    n += Utf16Units(static_cast<unsigned char>(s[i]));
-  return n;
 }
 
 void SetPage(ui::Component* com, const char* controller, const std::string& page) {
@@ -83,37 +67,6 @@ void RedeemGameIcons::Show(ui::Object* loader, RedeemGameType game) {
   if (ui::Component* label = l->component()) label->SetIcon(GetGameIcon(game));
 }
 
-// [SECTION] Account name
-
-std::string AccountNameOf(std::string_view typed) {
-  std::string out;
-  out.reserve(typed.size());
-  for (char c : typed)
-    if (c != '\n') out.push_back(c);
-  return out;
-}
-
-bool IsValidAccountName(std::string_view name) {
-  if (name.empty()) return false;
-  const bool blank = std::all_of(name.begin(), name.end(), [](char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-  });
-  return !blank && Utf16Length(name) >= 3;
-}
-
-std::string ShortAccountName(std::string_view name) {
-  if (Utf16Length(name) <= 16) return std::string(name);
-  size_t i = 0;
-  int units = 0;
-  while (i < name.size()) {
-    const int u = Utf16Units(static_cast<unsigned char>(name[i]));
-    if (units + u > 16) break;  // a pair that would be cut stays out whole
-    units += u;
-    i += static_cast<size_t>(Utf8Length(static_cast<unsigned char>(name[i])));
-  }
-  return std::string(name.substr(0, std::min(i, name.size()))) + "...";
-}
-
 // [SECTION] Input box
 
 void AccountBoxState::Bind(ui::Object* inputBox, XRedeemSubmitBase* owner) {
@@ -148,7 +101,7 @@ ui::Component* AccountBoxState::box() const { return dynamic_cast<ui::Component*
 
 std::string AccountBoxState::Name() const {
   const ui::TextInput* in = _input.get();
-  return in != nullptr ? AccountNameOf(in->text()) : std::string();
+  return in != nullptr ? XRedeemUserName::Clean(in->text()) : std::string();
 }
 
 void AccountBoxState::Refresh(const char* handler) {
@@ -178,7 +131,7 @@ void XRedeemInputDialog::OnEnter() {
   const std::string account = XRedeemPresenter::Instance().mainGameUserName();
   if (ui::TextInput* in = _box.input(); in != nullptr && !account.empty()) {
     in->SetText(account);
-    in->SetPromptText(ShortAccountName(account));
+    in->SetPromptText(XRedeemUserName::GetShowName(account));
   }
   if (ui::Component* content = contentPane())
     RedeemGameIcons::Show(content->GetChildByPath("gameTypeIcon.icon"), _gameType);
@@ -204,7 +157,7 @@ void XRedeemInputDialog::Submit() {
   _box.isFocusIn = false;
   _box.Refresh("SubmitEv");
   const std::string name = _box.Name();
-  if (!IsValidAccountName(name)) {
+  if (!XRedeemUserName::IsMatch(name)) {
     BigTips::ShowTips(ResultCode::PleaseCheckTheFormat);
     return;
   }
@@ -246,7 +199,7 @@ void XRedeemInputDialogV5::OnEnter() {
   const std::string account = XRedeemPresenter::Instance().mainGameUserName();
   if (ui::TextInput* in = _box.input(); in != nullptr && !account.empty()) {
     in->SetText(account);
-    in->SetPromptText(ShortAccountName(account));
+    in->SetPromptText(XRedeemUserName::GetShowName(account));
   }
   if (ui::Component* content = contentPane())
     RedeemGameIcons::Show(content->GetChildByPath("gameTypeIcon.icon"), _gameType);
@@ -265,7 +218,7 @@ void XRedeemInputDialogV5::InitTouchListener() {
 void XRedeemInputDialogV5::Submit() {
   _box.isFocusIn = false;
   _box.Refresh("SubmitEv");
-  if (!IsValidAccountName(_box.Name())) {
+  if (!XRedeemUserName::IsMatch(_box.Name())) {
     BigTips::ShowTips(ResultCode::PleaseCheckTheFormat);
     return;
   }

@@ -41,13 +41,8 @@ struct RedeemGameIcons {
   static void Show(ui::Object* loader, RedeemGameType game);
 };
 
-// The account name as typed: every "\n" removed, nothing else.
-std::string AccountNameOf(std::string_view typed);
-// Not empty, not only white space, and at least 3 UTF-16 units long.
-bool IsValidAccountName(std::string_view name);
-// The prompt's short form: past 16 UTF-16 units, the first 16 (never half of a surrogate
-// pair) and "...".
-std::string ShortAccountName(std::string_view name);
+// The account name rule (line feeds, validity, the cap and the short form) is
+// XRedeemUserName's, shared with the account boxes.
 
 // The input box and its controllers, shared by both submit dialogs.
 class AccountBoxState {

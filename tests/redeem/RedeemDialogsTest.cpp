@@ -15,6 +15,7 @@
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemRewardUtil.h"
 #include "redeem/XRedeemSubmitDialogs.h"
+#include "redeem/XRedeemUserName.h"
 #include "support/RedeemFixture.h"
 #include "support/RoadStage.h"
 #include "support/ScreenTaps.h"
@@ -76,8 +77,8 @@ struct RedeemDialogs : ::testing::Test {
 };
 
 TEST_F(RedeemDialogs, TheNameRuleRemovesLineBreaksOnly) {
-  EXPECT_EQ(AccountNameOf("ab\ncd\n"), "abcd");
-  EXPECT_EQ(AccountNameOf("a b\tc\r"), "a b\tc\r");
+  EXPECT_EQ(XRedeemUserName::RemoveLineFeeds("ab\ncd\n"), "abcd");
+  EXPECT_EQ(XRedeemUserName::RemoveLineFeeds("a b\tc\r"), "a b\tc\r");
   struct Case {
     const char* name;
     bool valid;
@@ -90,11 +91,11 @@ TEST_F(RedeemDialogs, TheNameRuleRemovesLineBreaksOnly) {
                         {" a ", true},
                         {"\xF0\x9F\x98\x80", false} /* one pair: 2 units */,
                         {"\xF0\x9F\x98\x80x", true}};
-  for (const Case& c : cases) EXPECT_EQ(IsValidAccountName(c.name), c.valid) << c.name;
-  EXPECT_EQ(ShortAccountName("0123456789abcdef"), "0123456789abcdef");
-  EXPECT_EQ(ShortAccountName("0123456789abcdefg"), "0123456789abcdef...");
+  for (const Case& c : cases) EXPECT_EQ(XRedeemUserName::IsMatch(c.name), c.valid) << c.name;
+  EXPECT_EQ(XRedeemUserName::GetShowName("0123456789abcdef"), "0123456789abcdef");
+  EXPECT_EQ(XRedeemUserName::GetShowName("0123456789abcdefg"), "0123456789abcdef...");
   // The pair at units 16 and 17 is left out whole.
-  EXPECT_EQ(ShortAccountName("0123456789abcde\xF0\x9F\x98\x80z"), "0123456789abcde...");
+  EXPECT_EQ(XRedeemUserName::GetShowName("0123456789abcde\xF0\x9F\x98\x80z"), "0123456789abcde...");
 }
 
 // Every kind through the submit dialog of layout 6: what is spent, the order, the dialog
@@ -361,8 +362,8 @@ TEST_F(RedeemDialogs, Layout6ChoiceAndReselection) {
   redeem().listener.Remove(&changed);
 }
 
-// Layouts 3 and 5 start with nothing picked and the confirm button greyed (it still takes
-// taps, which then do nothing); a cancelled first choice tracks "Error".
+// Layouts 3 and 5 start with nothing picked and the confirm button greyed and untouchable
+// until a game is picked; a cancelled first choice tracks "Error".
 TEST_F(RedeemDialogs, Layouts3And5StartWithNothingPicked) {
   for (int version : {3, 5}) {
     SCOPED_TRACE(version);
