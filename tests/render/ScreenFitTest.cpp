@@ -262,7 +262,9 @@ TEST_P(ScreenFitIn, RedeemDialogs) {
   };
   XRedeemPresenter& redeem = XRedeemPresenter::Instance();
   for (int version : {1, 2, 3, 5, 6}) {
-    const std::string v = "v" + std::to_string(version);
+    // Appended, not `"v" + std::to_string(...)`: GCC 12 at -O2 reports a false -Wrestrict there.
+    std::string v = "v";
+    v += std::to_string(version);
     redeem.set_xRedeemVersion(version);
     redeem.SetUserName(RedeemGameType::FF, "player-of-ff");
     redeem.SetFirstSelectGame(RedeemGameType::FF);
