@@ -125,8 +125,17 @@ class SPlayer {
   // The presenter of exactly class T, created (without start-up calls) when missing.
   template <class T>
   static T& GetPresenter() {
-    if (SPresenter* found = FindPresenter(typeid(T))) return static_cast<T&>(*found);
-    return AddPresenter<T>(std::make_unique<T>());
+    // Read every frame by some callers: a presenter stays until its session ends, and
+    // session ids are never reused, so the one found is kept with its session's id.
+    static uint64_t cachedSession = 0;
+    static T* cached = nullptr;
+    const uint64_t session = Session::Current().id();
+    if (cachedSession == session && cached != nullptr) return *cached;
+    T* found = static_cast<T*>(FindPresenter(typeid(T)));
+    if (found == nullptr) found = &AddPresenter<T>(std::make_unique<T>());
+    cachedSession = session;
+    cached = found;
+    return *found;
   }
   static bool HasPresenter(std::type_index type) { return FindPresenter(type) != nullptr; }
   // Creates every presenter of the registration table that is not there yet.

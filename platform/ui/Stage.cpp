@@ -179,7 +179,15 @@ void Stage::Update(float dt) {
   }
   if (dead) std::erase_if(frameObjects_, [](const Ref<Object>& r) { return !r.alive(); });
 
-  auto owners = transitionOwners_;
+  // The pass walks a copy (a transition's callback may start others); the outermost pass
+  // keeps its buffer, so a frame with transitions playing allocates nothing.
+  std::vector<Ref<Component>> nested;
+  std::vector<Ref<Component>>& owners = updateDepth_ == 1 ? transitionPass_ : nested;
+  owners.assign(transitionOwners_.begin(), transitionOwners_.end());
+  struct ClearPass {
+    std::vector<Ref<Component>>& owners;
+    ~ClearPass() { owners.clear(); }
+  } clearPass{owners};
   for (auto& r : owners) {
     Component* c = r.get();
     if (c == nullptr) continue;

@@ -176,6 +176,7 @@ class Stage {
   Root* root_ = nullptr;
   std::vector<Ref<Object>> frameObjects_;
   std::vector<Ref<Component>> transitionOwners_;
+  std::vector<Ref<Component>> transitionPass_;
   std::vector<Touch> touches_;
   Ref<Object> focus_;
   bool soundEnabled_ = true;
