@@ -324,7 +324,7 @@ TEST_P(ScreenFitIn, RedeemHomeV5) {
   record.createTime = 1700000000;
   redeem.data->cashOutRecords["FF_502_1700000000"] = record;
   Redeem::XRedeemDialogV5::OpenDialog();
-  Settle();
+  Settle(5.f);  // the first example lines are on their way across
   shot("home_v5");
   Redeem::RecordDialogV5::OpenDialog();
   Settle();
