@@ -184,7 +184,7 @@ void XRedeemItemV5::UpdateUi() {
 
   // Grey, but still touchable: a tap on it runs the check and shows its refusal.
   const bool noGrade = isCurrencyLine() && selectGrad_index < 0;
-  _applyBtn->SetGrayed(noGrade || (!isCurrencyLine() && p.AllowDoRedeemV5(_redeemId) != ResultCode::Ok));
+  _applyBtn->SetGrayed(noGrade || p.AllowDoRedeemV5(_redeemId) != ResultCode::Ok);
   _applyBtn->SetTouchable(true);
   if (_redeemEntry.progress >= 1 && p.HasRedeemOutV5(kind, _redeemId)) {
     _applyBtn->SetTouchable(false);

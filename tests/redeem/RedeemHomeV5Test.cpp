@@ -143,6 +143,8 @@ TEST_F(HomeV5, RowsHeadEachLineAndTheirGradesFollowTheStoredChoice) {
   EXPECT_EQ(diamond->redeemId(), 513);
   EXPECT_EQ(Page(diamond->GradButton(2), "isOn"), "True");
   EXPECT_EQ(Page(diamond, "item_state"), "choose");
+  EXPECT_TRUE(diamond->applyButton()->grayed());  // no diamonds for it yet
+  EXPECT_TRUE(diamond->applyButton()->touchable());
   Tap(diamond->GradButton(1));
   EXPECT_EQ(Page(diamond->GradButton(2), "isOn"), "False");
   EXPECT_EQ(Page(diamond->GradButton(1), "isOn"), "True");
@@ -166,6 +168,7 @@ TEST_F(HomeV5, RowsHeadEachLineAndTheirGradesFollowTheStoredChoice) {
   EXPECT_EQ(diamond->redeemId(), 512);
   EXPECT_EQ(Page(diamond->GradButton(1), "isOn"), "False");
   EXPECT_EQ(Page(diamond, "item_state"), "default");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 TEST_F(HomeV5, AStoredGradePastTheGradeListShowsNoGrade) {
@@ -466,6 +469,7 @@ TEST_F(GuideV5, TheGuideWalksEveryStepAndPaysTheGiftOnce) {
   EXPECT_FALSE(RedeemScreens::IsRedeemGuideDialogV5Open());
   EXPECT_FALSE(XRedeemDialogV5::isShowing());
   EXPECT_EQ(XRedeemRewardUtil::diamondAtom() - before, 3000 * 10000);  // paid once
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 // Where a guide opened at a stored step starts.
