@@ -40,7 +40,9 @@
 #include "game/SettingDialog.h"
 #include "host/Viewport.h"
 #include "levels/GameControllers.h"
+#include "redeem/RedeemGuideDialogV5.h"
 #include "redeem/SelectGameDialogs.h"
+#include "redeem/XRedeemDialogV5.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "render/Fonts.h"
@@ -298,6 +300,52 @@ TEST_P(ScreenFitIn, RedeemDialogs) {
   Settle();
   shot("choice_v1");
   CloseDialog<Redeem::RedeemSelectGameDialog>();
+}
+
+// The layout-5 home, its records page and its guide's pages; pictures as for the dialogs above.
+TEST_P(ScreenFitIn, RedeemHomeV5) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/redeem_" + what + "_" + GetParam() + ".png");
+    }
+  };
+  XRedeemPresenter& redeem = XRedeemPresenter::Instance();
+  redeem.set_xRedeemVersion(5);
+  redeem.SetFirstSelectGame(RedeemGameType::FF);
+  redeem.set_selectGrad_diamond(1);
+  RedeemRecordData record;
+  record.redeemId = 502;
+  record.gameType = static_cast<int>(RedeemGameType::FF);
+  record.createTime = 1700000000;
+  redeem.data->cashOutRecords["FF_502_1700000000"] = record;
+  Redeem::XRedeemDialogV5::OpenDialog();
+  Settle(5.f);  // the first example lines are on their way across
+  shot("home_v5");
+  Redeem::RecordDialogV5::OpenDialog();
+  Settle();
+  shot("records_v5");
+  CloseDialog<Redeem::RecordDialogV5>();
+  for (int step : {5001, 5011, 5013}) {
+    redeem.set_guideId(0);
+    Redeem::RedeemGuideDialogV5::OpenDialogWith(step);
+    Settle(0.3f);
+    shot("guide_v5_" + std::to_string(step));
+    CloseDialog<Redeem::RedeemGuideDialogV5>();
+  }
+  CloseDialog<Redeem::XRedeemDialogV5>();
+  Redeem::RedeemGuideDialogV5::OpenDialogWith(5006);
+  Settle(0.3f);
+  shot("guide_v5_cards");
+  CloseDialog<Redeem::RedeemGuideDialogV5>();
+  Redeem::RedeemGuideConDialogV5::OpenDialogWith(std::string("3,000"));
+  Settle();
+  shot("gift_v5");
+  CloseDialog<Redeem::RedeemGuideConDialogV5>();
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {
