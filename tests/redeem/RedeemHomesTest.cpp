@@ -371,6 +371,31 @@ TEST_F(RedeemHomes, Layout1GuideHoldsBackAndRulesUntilItRuns) {
   EXPECT_TRUE(info->touchable());
 }
 
+// Which stored guide states show a guide step on each home (its highlight becomes visible).
+TEST_F(RedeemHomes, TheGuideStatesThatShowAGuide) {
+  struct Case {
+    int version, guideId;
+    bool shows;
+  };
+  const Case cases[] = {{1, 0, true},    {1, 2002, true},  {1, 2004, false}, {1, 5000, false}, {2, 0, true},
+                        {2, 2003, true}, {2, 2004, false}, {3, 0, true},     {3, 1001, true},  {3, 3003, true},
+                        {3, 3001, true}, {3, 3004, true},  {3, 3005, false}, {3, 1, false},    {3, 2001, false}};
+  engine::LogCapture log;  // the guide dialog is another screen's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + "/" + std::to_string(c.guideId));
+    Layout(c.version, c.guideId);
+    Orvane::SDialog* home = nullptr;
+    if (c.version == 1) home = XRedeemDialog::OpenDialog();
+    if (c.version == 2) home = XRedeemDialogV2::OpenDialog();
+    if (c.version == 3) home = XRedeemDialogV3::OpenDialog();
+    ASSERT_NE(home, nullptr);
+    game.Run(1.f);
+    EXPECT_EQ(home->contentPane()->GetChild(c.version == 3 ? "guide" : "guide2")->visible(), c.shows);
+    Dialogs().CloseAllDialog();
+    game.Run(1.f);
+  }
+}
+
 // [SECTION] Layout 2
 
 TEST_F(RedeemHomes, Layout2TabsReplaceTheRowsWithTheGamesRewards) {
