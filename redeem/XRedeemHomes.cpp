@@ -696,6 +696,8 @@ void DailyRewardDialogV3::OnEnter() {
   } else if (auto* t = dynamic_cast<ui::TextField*>(names()["goldText"].asObject())) {
     t->SetText("+" + XRedeemRewardUtil::ToGoldString(_reward.reward));
   }
+  if (ui::Object* kind = names()["kindIcon"].asObject())
+    kind->SetIcon(Icon(diamond ? GameOutType::Diamond : GameOutType::Gold));
   btnClaim = names()["btnClaim"].asButton();
   CheckGuide();
   RedeemEventTrack::OnDailyDiamondDialogShow();
