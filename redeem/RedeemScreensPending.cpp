@@ -11,12 +11,6 @@ namespace {
 void Unavailable(const char* screen) { engine::Log::Warning(std::string("redeem screen not available: ") + screen); }
 }  // namespace
 
-void OpenXRedeemDialog() { Unavailable("XRedeemDialog"); }
-
-void OpenXRedeemDialogV2() { Unavailable("XRedeemDialogV2"); }
-
-void OpenXRedeemDialogV3() { Unavailable("XRedeemDialogV3"); }
-
 void OpenXRedeemDialogV6() { Unavailable("XRedeemDialogV6"); }
 
 void OpenSkinChipDialog(int) { Unavailable("SkinChipDialog"); }

@@ -43,6 +43,7 @@
 #include "redeem/RedeemGuideDialogV5.h"
 #include "redeem/SelectGameDialogs.h"
 #include "redeem/XRedeemDialogV5.h"
+#include "redeem/XRedeemHomes.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "render/Fonts.h"
@@ -283,6 +284,26 @@ TEST_P(ScreenFitIn, RedeemDialogs) {
     shot("rules_" + v);
     CloseDialog<Redeem::XRedeemRuleDialog>();
   }
+  redeem.set_guideId(2004);  // the homes without a guide over them
+  redeem.set_xRedeemVersion(1);
+  Redeem::XRedeemDialog::OpenDialog();
+  Settle();
+  shot("home_v1");
+  CloseDialog<Redeem::XRedeemDialog>();
+  redeem.set_xRedeemVersion(2);
+  Redeem::XRedeemDialogV2::OpenDialog();
+  Settle();
+  shot("home_v2");
+  CloseDialog<Redeem::XRedeemDialogV2>();
+  redeem.set_xRedeemVersion(3);
+  Redeem::XRedeemDialogV3::OpenDialog();
+  Settle();
+  shot("home_v3");
+  Redeem::DailyRewardDialogV3::OpenDialog();
+  Settle();
+  shot("daily_v3");
+  CloseDialog<Redeem::DailyRewardDialogV3>();
+  CloseDialog<Redeem::XRedeemDialogV3>();
   Redeem::SelectGameDialogV3::OpenDialog();
   Settle();
   shot("choice_v3");
