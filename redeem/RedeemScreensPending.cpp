@@ -19,19 +19,11 @@ void OpenXRedeemDialogV3() { Unavailable("XRedeemDialogV3"); }
 
 void OpenXRedeemDialogV5() { Unavailable("XRedeemDialogV5"); }
 
-void OpenXRedeemDialogV6() { Unavailable("XRedeemDialogV6"); }
-
 void OpenSkinChipDialog(int) { Unavailable("SkinChipDialog"); }
-
-void OpenRedeemGuideDialog(int) { Unavailable("RedeemGuideDialog"); }
-
-void OpenRedeemGuideRewardDialogs() { Unavailable("RedeemGuideRewardDialogs"); }
 
 void OpenRedeemGuideDialogV5(int) { Unavailable("RedeemGuideDialogV5"); }
 
 bool IsRedeemGuideDialogV5Open() { return false; }
-
-void OpenDoubleGuideDialog() { Unavailable("DoubleGuideDialog"); }
 
 void OpenXRedeemTestModeDialog() { Unavailable("XRedeemTestModeDialog"); }
 
