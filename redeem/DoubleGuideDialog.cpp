@@ -45,6 +45,7 @@ void DoubleRedeemDialog::OnEnter() {
 
 void DoubleRedeemDialog::InitTouchListener() {
   AddButtonClick("node.btnClose", [this] { Close(); });
+  AddButtonClick("node.btnOk", [this] { Close(); });
 }
 
 // [SECTION] Double guide
@@ -121,8 +122,9 @@ void DoubleGuideDialog::PointAtFirstItem() {
   const bool v6 = XRedeemPresenter::Instance().xRedeemVersion() == 6;
   // Layout 6 looks for its own home, every other layout for the layout-3 home. Layouts 1, 2
   // and 5 have no such home open: the guide ends here rather than pointing at nothing.
-  Orvane::SDialog* home = v6 ? static_cast<Orvane::SDialog*>(Orvane::SDialogManager::instance().GetDialog<XRedeemDialogV6>())
-                             : RedeemHomeLookup::OpenDialogNamed("XRedeemDialogV3");
+  Orvane::SDialog* home =
+      v6 ? static_cast<Orvane::SDialog*>(Orvane::SDialogManager::instance().GetDialog<XRedeemDialogV6>())
+         : RedeemHomeLookup::OpenDialogNamed("XRedeemDialogV3");
   ui::List* list = nullptr;
   if (home != nullptr && home->isOpen() && home->contentPane() != nullptr)
     list = dynamic_cast<ui::List*>(home->contentPane()->GetChild("list"));
@@ -167,7 +169,8 @@ void DoubleGuideDialog::OnClose() {
   RedeemEventTrack::ClickDouble(1);
   XRedeemPresenter::Instance().set_DoubleGuideEnd(true);
   RedeemGuideSeams::stopCheckDoubleGuide();
-  if (ui::Object* btn = _redeemBtn.get(); btn != nullptr && _redeemBtnHandler != 0) btn->onClick().Remove(_redeemBtnHandler);
+  if (ui::Object* btn = _redeemBtn.get(); btn != nullptr && _redeemBtnHandler != 0)
+    btn->onClick().Remove(_redeemBtnHandler);
   _redeemBtnHandler = 0;
   if (ui::Object* item = _item.get(); item != nullptr && _itemHandler != 0) item->onClick().Remove(_itemHandler);
   _itemHandler = 0;

@@ -105,7 +105,8 @@ void RedeemGuideDialog::OnEnter() {
   }
   HideStep();
   BlockTouches(true);
-  Orvane::SPlayer::listener().OnUpdate(this, [this] { _timer.Update(engine::Engine::Current().GetTime().deltaTime()); });
+  Orvane::SPlayer::listener().OnUpdate(this,
+                                       [this] { _timer.Update(engine::Engine::Current().GetTime().deltaTime()); });
 
   const int step = _initGuideId == 0 ? XRedeemGuideId::gid1001 : _initGuideId;
   _initGuideId = step;
@@ -113,7 +114,8 @@ void RedeemGuideDialog::OnEnter() {
   if (delay <= 0.f) {
     ShowGuide(step);
   } else {
-    _timer.SetTimer(delay, [this, step] { ShowGuide(step); }, std::string("GotoNextGuide"), 1);
+    _timer.SetTimer(
+        delay, [this, step] { ShowGuide(step); }, std::string("GotoNextGuide"), 1);
   }
 }
 
@@ -174,7 +176,9 @@ RedeemGuideDialog::Place RedeemGuideDialog::PlaceOf(int step) {
     }
     case XRedeemGuideId::gid2001: plain(ChildOf(home, "gameList"), 0); break;
     case XRedeemGuideId::gid2002: plain(ChildOf(home, "guide2"), 0); break;
-    case XRedeemGuideId::gid2003: plain(ChildOf(RedeemHomeLookup::OpenDialogNamed("XRedeemDialog"), "guide3"), 0); break;
+    case XRedeemGuideId::gid2003:
+      plain(ChildOf(RedeemHomeLookup::OpenDialogNamed("XRedeemDialog"), "guide3"), 0);
+      break;
     case XRedeemGuideId::gid2004: plain(ChildOf(home, "btnBack"), 20); break;
     case XRedeemGuideId::gid2005:
     case XRedeemGuideId::gidV3_3006:
@@ -265,7 +269,8 @@ void RedeemGuideDialog::ShowGuide(int step) {
   } else if (step == XRedeemGuideId::gidV3_3002) {
     SetCentre(finger, Centre(RectIn(place.target)));
   }
-  _timer.SetTimer(0.2f, [this, step, r] { ShowTips(step, r); }, std::string("ShowTips"), 1);
+  _timer.SetTimer(
+      0.2f, [this, step, r] { ShowTips(step, r); }, std::string("ShowTips"), 1);
 }
 
 void RedeemGuideDialog::ShowTips(int step, ui::Rect r) {
@@ -314,7 +319,8 @@ void RedeemGuideDialog::ClickToNextGuide(int step) {
   if (target == nullptr) return;
   const std::string lock = LockKey(target);
   if (_timer.HasTimer(lock)) return;
-  _timer.SetTimer(0.5f, [] {}, lock, 1);
+  _timer.SetTimer(
+      0.5f, [] {}, lock, 1);
 
   BlockTouches(true);
   HideStep();

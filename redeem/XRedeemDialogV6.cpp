@@ -298,8 +298,8 @@ void XRedeemDialogV6::UpdateRedeemItems() {
   for (const RedeemShowEntry& entry : XRedeemPresenter::Instance().GetRedeemShowList()) {
     if (entry.redeemId == 601 && !dual) continue;
     if (entry.index > 3 && task) continue;
-    auto* row = dynamic_cast<XRedeemItemV6*>(Orvane::SUiKitExtend::AddChildWithURL(
-        l, XRedeemItemV6::ITEMURL, [] { return ui::Create<XRedeemItemV6>(); }));
+    auto* row = dynamic_cast<XRedeemItemV6*>(
+        Orvane::SUiKitExtend::AddChildWithURL(l, XRedeemItemV6::ITEMURL, [] { return ui::Create<XRedeemItemV6>(); }));
     if (row == nullptr) throw std::logic_error("XRedeemDialogV6: the row item did not make an XRedeemItemV6");
     row->Init(_mainGame, entry);
   }
@@ -377,7 +377,8 @@ void DailyRewardDialogV6::CheckGuide() {
 }
 
 void DailyRewardDialogV6::InitTouchListener() {
-  AddButtonClick(_btnClaim.get(), [this] { Claim(); }, 1.f);
+  AddButtonClick(
+      _btnClaim.get(), [this] { Claim(); }, 1.f);
 }
 
 void DailyRewardDialogV6::Claim() {
@@ -402,10 +403,12 @@ void DailyRewardDialogV6::Claim() {
                                : ui::Vec2{0, 0};
     XRedeemDialogV6* home = Orvane::SDialogManager::instance().GetDialog<XRedeemDialogV6>();
     const GameOutType kind = _reward.type == GameOutType::Gold ? GameOutType::Gold : GameOutType::Diamond;
-    const std::int64_t from = kind == GameOutType::Gold ? XRedeemRewardUtil::goldAtom() : XRedeemRewardUtil::diamondAtom();
+    const std::int64_t from =
+        kind == GameOutType::Gold ? XRedeemRewardUtil::goldAtom() : XRedeemRewardUtil::diamondAtom();
     XRedeemRewardUtil::AddReward(kind, _reward.reward, false);
     if (home != nullptr && top != nullptr) {
-      const std::int64_t to = kind == GameOutType::Gold ? XRedeemRewardUtil::goldAtom() : XRedeemRewardUtil::diamondAtom();
+      const std::int64_t to =
+          kind == GameOutType::Gold ? XRedeemRewardUtil::goldAtom() : XRedeemRewardUtil::diamondAtom();
       ui::Object* target = home->IconOf(kind);
       RunTextUtil::ShowFlyAni(XRedeemHelper::configAdapter().GetRewardTypeIcon(kind), top, target, 20, start.x, start.y,
                               target != nullptr ? target->width() : 0.f, nullptr);

@@ -115,18 +115,22 @@ bool ImagePicture(const Context& cx, const ui::PackageItem* item, const ui::Rect
   return cx.painter.DrawPicture(pic);
 }
 
-// The movie clip's current frame picture over `r`; false when the clip has none.
-bool ClipPicture(const Context& cx, const ui::MovieClip& clip, const ui::Rect& r) {
-  const ui::PackageItem* item = clip.packageItem();
+// A movie clip's frame picture over `r`; false when the clip has none.
+bool ClipPicture(const Context& cx, const ui::PackageItem* item, int frame, const ui::Rect& r) {
   if (item == nullptr || item->type != ui::PackageItemType::MovieClip || !ui::Stage::HasCurrent()) return false;
   PictureDraw pic;
-  pic.file = MovieClipFrameFile(ui::Stage::Current().assetsRoot(), *item, clip.frame());
+  pic.file = MovieClipFrameFile(ui::Stage::Current().assetsRoot(), *item, frame);
   pic.name = "movie clip " + item->url;
   pic.rect = r;
   pic.toTarget = cx.toTarget;
   pic.tint = cx.Tint(ui::Color::White());
   pic.grey = cx.grayed;
   return cx.painter.DrawPicture(pic);
+}
+
+// The movie clip's current frame picture.
+bool ClipPicture(const Context& cx, const ui::MovieClip& clip, const ui::Rect& r) {
+  return ClipPicture(cx, clip.packageItem(), clip.frame(), r);
 }
 
 // Developers' overlay: the object's bounds and name.
@@ -282,7 +286,8 @@ void DrawLoader(const ui::Loader& loader, const Context& cx) {
   if (const ui::PackageItem* item = loader.contentItem()) {
     const ui::Color tint = loader.color();
     const ui::Color c{item->color.r * tint.r, item->color.g * tint.g, item->color.b * tint.b, item->color.a * tint.a};
-    if (!ImagePicture(cx, item, r, r.width, tint)) {
+    // A loader showing a movie clip shows its first frame.
+    if (!ImagePicture(cx, item, r, r.width, tint) && !ClipPicture(cx, item, 0, r)) {
       Box(cx, r, c);
       if (SmallEnoughToName(r.width, r.height)) Caption(cx, r, item->name, c);
     }

@@ -259,15 +259,30 @@ TEST(RedeemGuideSteps, OrderAndTheHomesStartingStep) {
   struct Next {
     int step, layout, next;
   };
-  for (const Next& n : std::vector<Next>{{1001, 6, 3002}, {1001, 3, 3002}, {3002, 6, 3003}, {3005, 6, 3006},
-                                         {1001, 2, 2001}, {2002, 1, 2004}, {2001, 2, 2002}, {2004, 1, 2005}})
+  for (const Next& n : std::vector<Next>{{1001, 6, 3002},
+                                         {1001, 3, 3002},
+                                         {3002, 6, 3003},
+                                         {3005, 6, 3006},
+                                         {1001, 2, 2001},
+                                         {2002, 1, 2004},
+                                         {2001, 2, 2002},
+                                         {2004, 1, 2005}})
     EXPECT_EQ(XRedeemGuideId::GetNextGuideId(n.step, n.layout), n.next) << n.step << " in " << n.layout;
   struct Start {
     int stored, step;
   };
-  for (const Start& s : std::vector<Start>{
-           {0, 3002}, {1001, 3002}, {3003, 3002}, {3001, 3001}, {3002, 3002}, {3004, 3004}, {3005, 0}, {3007, 0},
-           {-1, 0}, {1, 0}, {2001, 0}, {3000, 0}})
+  for (const Start& s : std::vector<Start>{{0, 3002},
+                                           {1001, 3002},
+                                           {3003, 3002},
+                                           {3001, 3001},
+                                           {3002, 3002},
+                                           {3004, 3004},
+                                           {3005, 0},
+                                           {3007, 0},
+                                           {-1, 0},
+                                           {1, 0},
+                                           {2001, 0},
+                                           {3000, 0}})
     EXPECT_EQ(XRedeemDialogV6::GuideStepFor(s.stored), s.step) << s.stored;
   EXPECT_FLOAT_EQ(RedeemGuideDialog::OpenDelay(3003, 6), 1.3f);
   EXPECT_FLOAT_EQ(RedeemGuideDialog::OpenDelay(3003, 3), 0.75f);
