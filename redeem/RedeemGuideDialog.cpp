@@ -22,6 +22,7 @@
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "ui/Controller.h"
 #include "ui/Event.h"
+#include "ui/Package.h"
 #include "ui/Stage.h"
 
 // [SECTION] Finding the screens the steps point into
@@ -347,6 +348,7 @@ void RedeemGuideDialog::ClickToNextGuide(int step) {
 
 void RedeemGuideRewardDialogs::OnInit() {
   Redeem::RedeemLayoutContent::LoadCommon();
+  ui::Package::AddPackage("ui/Main");  // the gem beside the amount
   SetContentWith(XRedeemHelper::commonPkg, "兑换新手奖励页面", FixMode::Center);
 }
 
@@ -354,6 +356,8 @@ void RedeemGuideRewardDialogs::OnEnter() {
   const RedeemConfig* config = XRedeemPresenter::redeemConfig();
   _rewardDiamond = config != nullptr ? config->guideReward : 0;
   names()["m_valText"].SetText("+" + XRedeemRewardUtil::ToDiamondString(_rewardDiamond));
+  if (ui::Object* icon = names()["diamondIcon"].asObject())
+    icon->SetIcon(XRedeemHelper::configAdapter().GetRewardTypeIcon(GameOutType::Diamond));
   RedeemEventTrack::EnterRedeemNewGuide();
 }
 

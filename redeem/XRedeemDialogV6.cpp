@@ -365,6 +365,11 @@ void DailyRewardDialogV6::OnEnter() {
     Need<ui::Object>(_node.get(), "goldText", "DailyRewardDialogV6")
         ->SetText("+" + XRedeemRewardUtil::ToGoldString(_reward.reward));
   }
+  XRedeemConfigAdapterBase& adapter = XRedeemHelper::configAdapter();
+  for (GameOutType kind : {GameOutType::Diamond, GameOutType::Gold}) {
+    const char* name = kind == GameOutType::Diamond ? "diamondIcon" : "goldIcon";
+    if (ui::Object* icon = _node->GetChild(name)) icon->SetIcon(adapter.GetRewardTypeIcon(kind));
+  }
   _btnClaim = Need<ui::Object>(_node.get(), "btnClaim", "DailyRewardDialogV6");
   CheckGuide();
   RedeemEventTrack::OnDailyDiamondDialogShow();
