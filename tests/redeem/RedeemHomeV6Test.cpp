@@ -253,6 +253,25 @@ TEST_F(RedeemHomeV6, DualCurrencyOffLeavesOutTheDoubleItemAndRowsEndWithTheirHom
   game.Frames(1);
 }
 
+// A new main game rebuilds the list with that game's coins and scaled rewards; the banner
+// keeps the game the home opened with.
+TEST_F(RedeemHomeV6, ANewMainGameRebuildsTheRowsButNotTheBanner) {
+  XRedeemDialogV6* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  const std::string banner = home->contentPane()->GetChildByPath("banner.iLabel")->icon();
+  ui::Ref<ui::Object> oldRow(home->Row(0));
+  ASSERT_EQ(redeem().SetFirstSelectGame(G::RB), ResultCode::Ok);
+  game.Frames(1);
+  EXPECT_EQ(home->mainGame(), G::RB);
+  EXPECT_FALSE(oldRow.alive());
+  XRedeemItemV6* row = home->Row(3);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetChild("ico")->icon(), "ui://XRedeemV6/coin-RB");
+  EXPECT_EQ(row->GetChild("rewardText")->text(),
+            "+" + std::to_string(row->RedeemEntry().GetRewardValWithGameID(G::RB)));
+  EXPECT_EQ(home->contentPane()->GetChildByPath("banner.iLabel")->icon(), banner);
+}
+
 // [SECTION] Guide
 
 TEST(RedeemGuideSteps, OrderAndTheHomesStartingStep) {
