@@ -11,15 +11,7 @@ namespace {
 void Unavailable(const char* screen) { engine::Log::Warning(std::string("redeem screen not available: ") + screen); }
 }  // namespace
 
-void OpenXRedeemDialogV6() { Unavailable("XRedeemDialogV6"); }
-
 void OpenSkinChipDialog(int) { Unavailable("SkinChipDialog"); }
-
-void OpenRedeemGuideDialog(int) { Unavailable("RedeemGuideDialog"); }
-
-void OpenRedeemGuideRewardDialogs() { Unavailable("RedeemGuideRewardDialogs"); }
-
-void OpenDoubleGuideDialog() { Unavailable("DoubleGuideDialog"); }
 
 void OpenXRedeemTestModeDialog() { Unavailable("XRedeemTestModeDialog"); }
 

@@ -40,9 +40,12 @@
 #include "game/SettingDialog.h"
 #include "host/Viewport.h"
 #include "levels/GameControllers.h"
+#include "redeem/DoubleGuideDialog.h"
+#include "redeem/RedeemGuideDialog.h"
 #include "redeem/RedeemGuideDialogV5.h"
 #include "redeem/SelectGameDialogs.h"
 #include "redeem/XRedeemDialogV5.h"
+#include "redeem/XRedeemDialogV6.h"
 #include "redeem/XRedeemHomes.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
@@ -321,6 +324,48 @@ TEST_P(ScreenFitIn, RedeemDialogs) {
   Settle();
   shot("choice_v1");
   CloseDialog<Redeem::RedeemSelectGameDialog>();
+}
+
+// The layout-6 home with its daily popup, the guide over it, the double dialog and the
+// new-player gift; with BT_RENDER_DUMP set, each is also written there as a picture.
+TEST_P(ScreenFitIn, RedeemHomeV6) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/redeem_" + what + "_" + GetParam() + ".png");
+    }
+  };
+  XRedeemPresenter& redeem = XRedeemPresenter::Instance();
+  redeem.set_xRedeemVersion(6);
+  redeem.SetFirstSelectGame(RedeemGameType::FF);
+  XRedeemDialogV6::OpenDialog();  // a new player: the guide opens at the daily box
+  Settle(1.5f);
+  shot("home_guide_v6");
+  CloseDialog<RedeemGuideDialog>();
+  DailyRewardDialogV6::OpenDialog();  // asks for the claim step
+  Settle(2.f);
+  shot("daily_guide_v6");
+  CloseDialog<RedeemGuideDialog>();
+  CloseDialog<DailyRewardDialogV6>();
+  CloseDialog<XRedeemDialogV6>();
+  redeem.set_isReceiveGuideVal(true);
+  redeem.set_guideId(3007);
+  XRedeemDialogV6::OpenDialog();
+  Settle();
+  shot("home_v6");
+  if (auto entry = redeem.GetRedeemShowEntry(601)) DoubleRedeemDialog::OpenDialogWith(*entry);
+  Settle();
+  shot("double_v6");
+  CloseDialog<DoubleRedeemDialog>();
+  CloseDialog<XRedeemDialogV6>();
+  RedeemGuideRewardDialogs::OpenDialog();
+  Settle();
+  shot("new_gift");
+  CloseDialog<RedeemGuideRewardDialogs>();
 }
 
 // The layout-5 home, its records page and its guide's pages; pictures as for the dialogs above.
