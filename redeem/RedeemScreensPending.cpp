@@ -33,6 +33,5 @@ bool IsRedeemGuideDialogV5Open() { return false; }
 
 void OpenDoubleGuideDialog() { Unavailable("DoubleGuideDialog"); }
 
-void OpenXRedeemTestModeDialog() { Unavailable("XRedeemTestModeDialog"); }
 
 }  // namespace RedeemScreens

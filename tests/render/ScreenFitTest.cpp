@@ -29,6 +29,7 @@
 #include "engine/Transform.h"
 #include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
+#include "framework/Util.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/Dialog_Tip.h"
 #include "game/GamePresenter.h"
@@ -40,9 +41,11 @@
 #include "game/SettingDialog.h"
 #include "host/Viewport.h"
 #include "levels/GameControllers.h"
+#include "redeem/RedeemScreens.h"
 #include "redeem/SelectGameDialogs.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
+#include "redeem/XRedeemTestModeDialog.h"
 #include "render/Fonts.h"
 #include "render/Frame.h"
 #include "render/SceneDrawing.h"
@@ -298,6 +301,22 @@ TEST_P(ScreenFitIn, RedeemDialogs) {
   Settle();
   shot("choice_v1");
   CloseDialog<Redeem::RedeemSelectGameDialog>();
+}
+
+// The redeem test panel of test builds, at the top of its list and scrolled to its end.
+TEST_P(ScreenFitIn, RedeemTestPanel) {
+  engine::LogCapture log;  // tracking lines
+  Orvane::Util::IsTestMode = true;
+  RedeemScreens::OpenXRedeemTestModeDialog();
+  Settle();
+  Check("test panel");
+  auto* panel = Orvane::SDialogManager::instance().GetDialog<XRedeemTestModeDialog>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->listView(), nullptr);
+  panel->listView()->ScrollToBottom();
+  game.Frames(1);
+  Check("test panel, end of its list");
+  CloseDialog<XRedeemTestModeDialog>();
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {
