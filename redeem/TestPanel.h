@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/SDialog.h"
+#include "framework/SDialogManager.h"
 #include "framework/Session.h"
 #include "ui/List.h"
 #include "ui/Ref.h"
@@ -78,6 +79,17 @@ class TestPanel : public Orvane::SDialog {
   ui::Ref<ui::List> _listView;
   std::map<std::string, LineEntry> _lines;
   std::vector<std::function<void()>> _actions;
+};
+
+// A panel with the one-call openers of SDialogX (T is the panel class itself).
+template <class T>
+class TestPanelX : public TestPanel {
+ public:
+  static T* OpenDialog(const Orvane::Args& args = {}) { return Orvane::SDialogManager::instance().OpenDialog<T>(args); }
+  static bool isShowing() { return Orvane::SDialogManager::instance().HasDialog<T>(); }
+
+ protected:
+  using TestPanel::TestPanel;
 };
 
 // Whether a screen's test button shows and what it opens. Each screen calls Bind when it is

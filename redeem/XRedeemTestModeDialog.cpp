@@ -114,7 +114,8 @@ std::int64_t XRedeemTestModeDialog::ButtonAtoms(float amount) {
 
 std::string XRedeemTestModeDialog::ShortestText(float value) {
   std::array<char, 64> buf{};
-  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  // Written out ("100000", not "1e+05"): the button amounts read as amounts.
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
   return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
 }
 

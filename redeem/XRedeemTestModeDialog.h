@@ -44,7 +44,8 @@ class XRedeemTestModeDialog : public TestPanel {
   // A button amount's atoms: the amount times 10000 in single precision, truncated.
   static std::int64_t ButtonAtoms(float amount);
 
-  // The texts of numbers as the rows show them: the shortest decimal form.
+  // The texts of numbers as the rows show them: the shortest decimal form, a button's amount
+  // written out in full.
   static std::string ShortestText(float value);
   static std::string ShortestText(double value);
 

@@ -56,9 +56,9 @@ std::string TitleOf(const ui::Object* row) {
 }
 
 // A panel with one row of each kind, to show the shared rows at work.
-class ProbePanel : public TestPanel {
+class ProbePanel : public TestPanelX<ProbePanel> {
  public:
-  ProbePanel() : TestPanel("XCommon") {}
+  ProbePanel() : TestPanelX("XCommon") {}
 
   static inline Orvane::SessionValue<std::function<void(TestPanel&)>> nextRows{nullptr};
 
@@ -180,7 +180,7 @@ TEST_F(PanelGame, SharedRowsFollowTheirTextsEveryFrameAndSwitchesFlip) {
     p.AddTestBtn(
         "close", [&] { ++clicks; }, true);
   });
-  Dialogs().OpenDialog<ProbePanel>();
+  ProbePanel::OpenDialog();
   auto* panel = Wait<ProbePanel>();
   ASSERT_NE(panel, nullptr);
   ui::List* list = panel->listView();
@@ -385,6 +385,8 @@ TEST_F(PanelGame, TheRowsSetWhatTheySayAndTheLinesShowIt) {
        false},
       {"free interstitials", [] {}, "广告-Full",
        [&] { EXPECT_TRUE(GameSdk::AdSdkPresenter::Instance().Test_FREE_FULL); }, false},
+      {"diamonds +100000, written out", [] {}, "+钻石: 100000",
+       [&] { EXPECT_EQ(XRedeemRewardUtil::diamondAtom(), std::int64_t{100000} * 10000); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

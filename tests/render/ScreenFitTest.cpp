@@ -303,19 +303,29 @@ TEST_P(ScreenFitIn, RedeemDialogs) {
   CloseDialog<Redeem::RedeemSelectGameDialog>();
 }
 
-// The redeem test panel of test builds, at the top of its list and scrolled to its end.
+// The redeem test panel of test builds, at the top of its list and scrolled to its end;
+// with BT_RENDER_DUMP set, each is also written there as a picture.
 TEST_P(ScreenFitIn, RedeemTestPanel) {
   engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/redeem_" + what + "_" + GetParam() + ".png");
+    }
+  };
   Orvane::Util::IsTestMode = true;
   RedeemScreens::OpenXRedeemTestModeDialog();
   Settle();
-  Check("test panel");
+  shot("test_panel");
   auto* panel = Orvane::SDialogManager::instance().GetDialog<XRedeemTestModeDialog>();
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(panel->listView(), nullptr);
   panel->listView()->ScrollToBottom();
   game.Frames(1);
-  Check("test panel, end of its list");
+  shot("test_panel_end");
   CloseDialog<XRedeemTestModeDialog>();
 }
 
