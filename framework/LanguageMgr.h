@@ -87,6 +87,8 @@ class LanguageMgr {
   static const std::vector<std::pair<std::string, std::string>>& supportTypes();
   // Test builds: the supported language after the current one, wrapping.
   static void SwitchLanguage_Test();
+  // The language test button of test builds, or nullptr when there is none.
+  static ui::Component* testModeBtn() { return _languageTestBtn->get(); }
 
   // [SECTION] Registered UI objects
   // Binds the component's localisable descendants and translates them now; nothing for a

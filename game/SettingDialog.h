@@ -7,6 +7,7 @@
 
 #include "framework/SDialog.h"
 #include "framework/Session.h"
+#include "redeem/XRedeemTestModeDialog.h"
 #include "ui/Ref.h"
 #include "ui/Text.h"
 #include "ui/Widgets.h"
@@ -19,8 +20,8 @@ class SettingDialog : public Orvane::SDialog {
  public:
   static SettingDialog* OpenDialog();
 
-  // Set by the redeem test panel to keep the test button hidden.
-  static inline Orvane::SessionValue<bool> HideTestBtn{false};
+  // The redeem test panel's switch that keeps the test buttons hidden.
+  static inline Orvane::SessionValue<bool>& HideTestBtn = XRedeemTestModeDialog::HideTestBtn;
   // Opens the blind-box test panel; the test button does nothing until it is provided.
   static inline Orvane::SessionValue<std::function<void()>> OpenBlindboxTestMode;
 

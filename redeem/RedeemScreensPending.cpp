@@ -13,6 +13,4 @@ void Unavailable(const char* screen) { engine::Log::Warning(std::string("redeem 
 
 void OpenSkinChipDialog(int) { Unavailable("SkinChipDialog"); }
 
-void OpenXRedeemTestModeDialog() { Unavailable("XRedeemTestModeDialog"); }
-
 }  // namespace RedeemScreens

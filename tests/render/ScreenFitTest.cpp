@@ -29,6 +29,7 @@
 #include "engine/Transform.h"
 #include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
+#include "framework/Util.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/Dialog_Tip.h"
 #include "game/GamePresenter.h"
@@ -43,12 +44,14 @@
 #include "redeem/DoubleGuideDialog.h"
 #include "redeem/RedeemGuideDialog.h"
 #include "redeem/RedeemGuideDialogV5.h"
+#include "redeem/RedeemScreens.h"
 #include "redeem/SelectGameDialogs.h"
 #include "redeem/XRedeemDialogV5.h"
 #include "redeem/XRedeemDialogV6.h"
 #include "redeem/XRedeemHomes.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
+#include "redeem/XRedeemTestModeDialog.h"
 #include "render/Fonts.h"
 #include "render/Frame.h"
 #include "render/SceneDrawing.h"
@@ -412,6 +415,32 @@ TEST_P(ScreenFitIn, RedeemHomeV5) {
   Settle();
   shot("gift_v5");
   CloseDialog<Redeem::RedeemGuideConDialogV5>();
+}
+
+// The redeem test panel of test builds, at the top of its list and scrolled to its end;
+// with BT_RENDER_DUMP set, each is also written there as a picture.
+TEST_P(ScreenFitIn, RedeemTestPanel) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/redeem_" + what + "_" + GetParam() + ".png");
+    }
+  };
+  Orvane::Util::IsTestMode = true;
+  RedeemScreens::OpenXRedeemTestModeDialog();
+  Settle();
+  shot("test_panel");
+  auto* panel = Orvane::SDialogManager::instance().GetDialog<XRedeemTestModeDialog>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->listView(), nullptr);
+  panel->listView()->ScrollToBottom();
+  game.Frames(1);
+  shot("test_panel_end");
+  CloseDialog<XRedeemTestModeDialog>();
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {
