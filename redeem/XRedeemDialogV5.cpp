@@ -13,6 +13,7 @@
 #include "game/BigTips.h"
 #include "redeem/RedeemEventTrack.h"
 #include "redeem/RedeemScreens.h"
+#include "redeem/TestPanel.h"
 #include "redeem/XRedeemConfigAdapter.h"
 #include "redeem/XRedeemRewardUtil.h"
 #include "redeem/XRedeemSubmitDialogs.h"
@@ -422,10 +423,7 @@ void XRedeemDialogV5::CheckRedeemGuide() {
 void XRedeemDialogV5::InitTest() {
   ui::Object* test = names()["btnTest"].asObject();
   if (test == nullptr) return;
-  test->SetVisible(Orvane::Util::IsTestMode.get());
-  AddButtonClick(test, [] {
-    if (Orvane::Util::IsTestMode.get()) RedeemScreens::OpenXRedeemTestModeDialog();
-  });
+  TestPanelOpener::Bind(*this, test, RedeemScreens::OpenXRedeemTestModeDialog, TestPanelOpener::Rule::Hideable);
 }
 
 void XRedeemDialogV5::OnSelectGameChanged() {

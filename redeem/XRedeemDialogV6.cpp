@@ -15,6 +15,7 @@
 #include "redeem/RedeemEventTrack.h"
 #include "redeem/RedeemGuideDialog.h"
 #include "redeem/RedeemScreens.h"
+#include "redeem/TestPanel.h"
 #include "redeem/RunTextUtil.h"
 #include "redeem/XRedeemConfigAdapter.h"
 #include "redeem/XRedeemRewardUtil.h"
@@ -330,11 +331,7 @@ void XRedeemDialogV6::CheckRedeemGuide() {
 void XRedeemDialogV6::InitTest() {
   ui::Object* btn = names()["btnTest"].asObject();
   if (btn == nullptr) return;
-  const auto& hidden = HideTestBtn.get();
-  btn->SetVisible(Orvane::Util::IsTestMode && !(hidden && hidden()));
-  AddButtonClick(btn, [] {
-    if (Orvane::Util::IsTestMode) RedeemScreens::OpenXRedeemTestModeDialog();
-  });
+  TestPanelOpener::Bind(*this, btn, RedeemScreens::OpenXRedeemTestModeDialog, TestPanelOpener::Rule::Hideable);
 }
 
 void XRedeemDialogV6::OpenDailyPopup() {

@@ -61,9 +61,6 @@ class XRedeemDialogV6 : public Orvane::SDialogXRedeemV6<XRedeemDialogV6> {
   // The home made last (nullptr once it is gone).
   static XRedeemDialogV6* instance() { return s_instance->get(); }
 
-  // Whether the test button stays hidden although test mode is on: the test panel's switch.
-  static inline Orvane::SessionValue<std::function<bool()>> HideTestBtn{nullptr};
-
   void UpdateTopRewardUi();
   void InitTopRewardUi();
   void UpdateDailyBox();

@@ -12,10 +12,12 @@
 #include "framework/Util.h"
 #include "framework/tw.h"
 #include "game/BigTips.h"
+#include "redeem/DoubleGuideDialog.h"
 #include "redeem/RedeemEventTrack.h"
 #include "redeem/RedeemScreens.h"
 #include "redeem/RunTextComp.h"
 #include "redeem/RunTextUtil.h"
+#include "redeem/TestPanel.h"
 #include "redeem/XRedeemConfigAdapter.h"
 #include "redeem/XRedeemRewardUtil.h"
 #include "redeem/XRedeemSubmitDialogs.h"
@@ -72,15 +74,13 @@ void SetTitleVars(ui::Object* title, const std::string& count, const std::string
   text->FlushVars();
 }
 
-// The test button: shown only in test mode; it opens the redeem test panel.
+// The test button: shown only in test mode, until the test panel hides the test buttons;
+// it opens the redeem test panel.
 template <class D>
 void WireTestButton(D* dialog) {
   ui::Object* btn = dialog->names()["btnTest"].asObject();
   if (btn == nullptr) return;
-  btn->SetVisible(Orvane::Util::IsTestMode.get());
-  dialog->AddButtonClick(btn, [] {
-    if (Orvane::Util::IsTestMode.get()) RedeemScreens::OpenXRedeemTestModeDialog();
-  });
+  TestPanelOpener::Bind(*dialog, btn, RedeemScreens::OpenXRedeemTestModeDialog, TestPanelOpener::Rule::Hideable);
 }
 
 // The common code path of the rows' taps in layouts 1 and 2: a refusal, code 2 included,
@@ -542,10 +542,8 @@ void XRedeemItemV3::DoRedeem() {
   const RedeemShowEntry& e = _redeemEntry;
   const ResultCode code = p.AllowDoRedeem(_redeemId);
   if (code == ResultCode::FirstEnough) {
-    if (const auto& open = RedeemHomeSeams::OpenDoubleRedeem.get()) {
-      open(e);
-      return;
-    }
+    DoubleRedeemDialog::OpenDialogWith(e);
+    return;
   }
   if (code != ResultCode::Ok) {
     RedeemEventTrack::ClickRedeem(static_cast<int>(e.outType), 1);

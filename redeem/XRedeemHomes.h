@@ -32,10 +32,9 @@ class TextField;
 
 namespace Redeem {
 
-// What the homes open or fill without knowing the class: unset, a Double row's code 2 is
-// shown as its toast, and the layout-3 account box stays an empty holder.
+// What the homes fill without knowing the class: unset, the layout-3 account box stays an
+// empty holder.
 struct RedeemHomeSeams {
-  static inline Orvane::SessionValue<std::function<void(const RedeemShowEntry&)>> OpenDoubleRedeem;
   static inline Orvane::SessionValue<std::function<void(ui::Component* holder)>> FillUserBoxV3;
 };
 

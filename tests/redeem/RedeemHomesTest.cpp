@@ -16,6 +16,8 @@
 #include "framework/Util.h"
 #include "game/BigTips.h"
 #include "game/LevelPresenter.h"
+#include "redeem/DoubleGuideDialog.h"
+#include "redeem/RedeemGuideDialog.h"
 #include "redeem/RunTextComp.h"
 #include "redeem/XRedeemConfigAdapter.h"
 #include "redeem/XRedeemHomes.h"
@@ -295,14 +297,16 @@ TEST_F(RedeemHomes, Layout3DoubleWithDiamondsButTooLittleGoldOpensTheDoublePayou
   Layout(3);
   redeem().SetFirstSelectGame(G::FF);
   RedeemFixture::Balances(0, 9000);
-  std::vector<int> opened;
-  RedeemHomeSeams::OpenDoubleRedeem =
-      std::function<void(const RedeemShowEntry&)>([&](const RedeemShowEntry& e) { opened.push_back(e.redeemId); });
   ASSERT_NE(Open<XRedeemDialogV3>(), nullptr);
   engine::LogCapture log;
   Tap(RowControl(3, 601));
-  EXPECT_EQ(opened, std::vector<int>{601});
+  DoubleRedeemDialog* doubled = Dialogs().GetDialog<DoubleRedeemDialog>();
+  ASSERT_NE(doubled, nullptr);
+  EXPECT_EQ(doubled->entry().redeemId, 601);
   EXPECT_TRUE(Toasts().empty());
+  Dialogs().CloseAllDialog();
+  game.Run(1.f);
+  ASSERT_NE(Open<XRedeemDialogV3>(), nullptr);
   EXPECT_FALSE(log.Contains("c_redeem"));
   // The first successful Double tap tracks "d_redeem" once per installation.
   RedeemFixture::Balances(1000000, 9000);
@@ -354,7 +358,7 @@ TEST_F(RedeemHomes, ACompletedTaskRowAfterATaskRedeemIsGrayAndDeaf) {
 // opened, itself 0.75 s after the home.
 TEST_F(RedeemHomes, Layout1GuideHoldsBackAndRulesUntilItRuns) {
   Layout(1, 0);
-  engine::LogCapture log;  // the guide dialog is another screen's
+  engine::LogCapture log;  // the guide's tracking lines
   XRedeemDialog::OpenDialog();
   auto* home = Dialogs().GetDialog<XRedeemDialog>();
   ASSERT_NE(home, nullptr);
@@ -364,7 +368,7 @@ TEST_F(RedeemHomes, Layout1GuideHoldsBackAndRulesUntilItRuns) {
   EXPECT_FALSE(info->touchable());
   game.Run(1.f);
   EXPECT_TRUE(home->contentPane()->GetChild("guide2")->visible());
-  EXPECT_TRUE(log.Contains("RedeemGuideDialog"));
+  EXPECT_NE(Dialogs().GetDialog<RedeemGuideDialog>(), nullptr);
   EXPECT_FALSE(back->touchable());
   game.Run(0.7f);
   EXPECT_TRUE(back->touchable());
