@@ -5,7 +5,6 @@
 #include "economy/LotteryDialog.h"
 #include "engine/Log.h"
 #include "framework/EngineAccess.h"
-#include "framework/RandomUtil.h"
 #include "framework/SDateManager.h"
 #include "framework/SPlayer.h"
 #include "framework/TimeUtil.h"
@@ -30,6 +29,9 @@ std::string JoinNums(const std::vector<int>& nums) {
 void LotteryPresenter::OnInit() {
   _option = &Orvane::SDataManager::GetOption<LOTTERY::LotteryData>();
   _data = &_option->data;
+  _ownRandom.Seed(static_cast<uint32_t>(Orvane::EngineAccess::Device().UnixTimeMilliseconds()));
+  // A stand-in entry a test gave before start-up keeps its place.
+  if (BottomView::Feature(ButtonType::Lottery) != nullptr) return;
   BottomFeature f;
   f.isOpen = [] { return OpenLottery(); };
   f.open = [] { LotteryDialog::OpenDialog(); };
@@ -124,7 +126,7 @@ void LotteryPresenter::OnNewDay() {
     engine::Log::Warning("LotteryPresenter: every number was picked yesterday " + JoinNums(picks) +
                          "; no draw, the last number " + std::to_string(_data->lastWinNum) + " stays");
   } else {
-    _data->lastWinNum = Orvane::RandomUtil::ArrayRandom(candidates);
+    _data->lastWinNum = candidates[static_cast<size_t>(_random->Range(0, static_cast<int>(candidates.size())))];
   }
   _data->selectNums.clear();
   _option->SetDirty(true);
@@ -151,7 +153,8 @@ bool LotteryPresenter::CheckLotteryCouponAppear() {
   const double base = config.lotteryKeyChance / 100.0;
   if (_curAppearChance < 0) _curAppearChance = base;
   const double used = _curAppearChance;
-  const bool hit = Orvane::RandomUtil::IsInChance(used);
+  // As RandomUtil::IsInChance: a whole number below a million against the chance in millionths.
+  const bool hit = used >= 1.0 || (used > 0.0 && _random->Range(0, 1000000) < static_cast<int>(used * 1000000.0));
   _curAppearChance = hit ? base : std::min(1.0, _curAppearChance + config.lotteryKeyAddChance / 100.0);
   LogDebug(std::string("摇奖机代券，当前出现概率=") + std::to_string(used),
            std::string("中奖结果=") + (hit ? "True" : "False"),

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Random.h"
 #include "framework/RecordFields.h"
 #include "framework/SDataManager.h"
 #include "framework/SPresenter.h"
@@ -109,9 +110,17 @@ class LotteryPresenter : public Orvane::Presenter<LotteryPresenter> {
   // The chance of a bubble at the next level load; below 0 until the first ask of the run.
   double curAppearChance() const { return _curAppearChance; }
 
+  // The generator of the day's number and of the bubble's chance: the lottery's own (seeded
+  // from the device clock when the presenter starts), so a feature that runs in the
+  // background never shifts the numbers the levels and rewards draw. Tests hand in theirs;
+  // nullptr goes back to the own one.
+  void UseRandom(engine::Random* random) { _random = random != nullptr ? random : &_ownRandom; }
+
  private:
   Orvane::SDataOption<LOTTERY::LotteryData>* _option = nullptr;
   LOTTERY::LotteryData* _data = nullptr;
   Listener _listener;
   double _curAppearChance = -1;
+  engine::Random _ownRandom;
+  engine::Random* _random = &_ownRandom;
 };

@@ -188,7 +188,13 @@ void MainScene::CheckLotteryCoupon() {
     engine::Log::Error(std::string("MainScene: ") + GameUi::Ufo::kUrl + " is not a coupon bubble (is its class bound?)");
     return;
   }
-  main->AddChild(ufo);
+  // Under the bars: the bubble crosses the top bar's corner on its loop, and a tap meant for
+  // a bar's button must reach that button.
+  int at = main->numChildren();
+  for (ui::Object* bar : {static_cast<ui::Object*>(topView.get()), static_cast<ui::Object*>(bottomView.get())}) {
+    if (const int i = bar != nullptr ? main->GetChildIndex(bar) : -1; i >= 0) at = std::min(at, i);
+  }
+  main->AddChildAt(ufo, at);
   ufo->Init();
   haveUfo = true;
 }

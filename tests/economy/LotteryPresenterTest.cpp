@@ -27,9 +27,13 @@ Json LotteryOn() { return Json{{"lucky_gold_switch", 1}, {"function_switch", "1,
 struct LotteryTest : ::testing::Test {
   void SetUp() override {
     p.OnInit();
+    p.UseRandom(&rng);
     p.listener().OnCouponCountChanged(this, [this] { ++couponEvents; });
   }
-  void TearDown() override { p.listener().Remove(this); }
+  void TearDown() override {
+    p.listener().Remove(this);
+    p.UseRandom(nullptr);
+  }
   // The shipped configuration with the lottery's numbers replaced.
   static void Config(int limit, int chance, int addChance, int price = 100) {
     auto& core = CoreDataPresenter::Instance();
@@ -50,6 +54,7 @@ struct LotteryTest : ::testing::Test {
 
   RedeemFixture f{LotteryOn()};
   LotteryPresenter& p = LotteryPresenter::Instance();
+  engine::Random rng;  // the lottery's draws, seeded by each test
   int couponEvents = 0;
 };
 
@@ -127,7 +132,6 @@ TEST_F(LotteryTest, PicksNeedACouponAndNeverRepeat) {
 
 TEST_F(LotteryTest, BubbleChanceGrowsAfterAMissAndFallsBackAfterAHit) {
   Config(9, 20, 10);
-  engine::Random& rng = f.fx.engine.GetRandom();
   // A chance of 1 always hits, so a run of misses ends at the latest when the chance gets there.
   std::vector<double> used;
   rng.Seed(3);
@@ -156,7 +160,6 @@ TEST_F(LotteryTest, BubbleChanceGrowsAfterAMissAndFallsBackAfterAHit) {
 
 TEST_F(LotteryTest, TheDrawNeverGivesAPickedNumberAndCoversTheOthers) {
   Config(9, 100, 0);
-  engine::Random& rng = f.fx.engine.GetRandom();
   rng.Seed(17);
   std::set<int> drawn;
   for (int day = 0; day < 300; ++day) {
@@ -187,6 +190,19 @@ TEST_F(LotteryTest, TheDrawNeverGivesAPickedNumberAndCoversTheOthers) {
     return out;
   };
   EXPECT_EQ(sequence(), sequence());
+}
+
+// The lottery runs in the background of every level load and new day: its draws must not
+// move the numbers the game's own generator gives the levels and rewards.
+TEST_F(LotteryTest, DrawsLeaveTheGamesOwnRandomNumbersAlone) {
+  Config(9, 50, 10);
+  engine::Random& game = f.fx.engine.GetRandom();
+  game.Seed(5);
+  const int expected = game.Range(0, 1000000);
+  game.Seed(5);
+  p.OnNewDay();
+  for (int i = 0; i < 5; ++i) p.CheckLotteryCouponAppear();
+  EXPECT_EQ(game.Range(0, 1000000), expected);
 }
 
 TEST_F(LotteryTest, ADayWithEveryNumberPickedKeepsTheLastNumber) {
