@@ -185,7 +185,8 @@ void MainScene::CheckLotteryCoupon() {
   if (main == nullptr) return;
   auto* ufo = dynamic_cast<GameUi::Ufo*>(ui::Package::CreateObjectFromURL(GameUi::Ufo::kUrl));
   if (ufo == nullptr) {
-    engine::Log::Error(std::string("MainScene: ") + GameUi::Ufo::kUrl + " is not a coupon bubble (is its class bound?)");
+    engine::Log::Error(std::string("MainScene: ") + GameUi::Ufo::kUrl +
+                       " is not a coupon bubble (is its class bound?)");
     return;
   }
   // Under the bars: the bubble crosses the top bar's corner on its loop, and a tap meant for

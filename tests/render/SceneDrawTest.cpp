@@ -13,9 +13,9 @@
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "render/Run.h"
-#include "ui/GoWrapper.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchDir.h"
+#include "ui/GoWrapper.h"
 
 namespace {
 
