@@ -44,6 +44,16 @@ int64_t SDateManager::GetNextNewDayWithLocalTime(int64_t t, int64_t offset) {
   return next;
 }
 
+int64_t SDateManager::LocalDayNumber(int64_t t) { return LocalDayNumber(t, UtilPlatform::LocalZoneOffsetSeconds()); }
+
+int64_t SDateManager::LocalDayNumber(int64_t t, int64_t offset) {
+  constexpr int64_t kDay = 86400;
+  const int64_t local = t + offset;
+  int64_t days = local / kDay;
+  if (local % kDay < 0) --days;
+  return days;
+}
+
 std::string SDateManager::DateText(int64_t t) { return EngineAccess::Device().FormatLocal(t, "%Y/%m/%d/%H:%M:%S"); }
 
 void SDateManager::LoadData() {

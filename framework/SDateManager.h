@@ -44,6 +44,10 @@ class SDateManager {
   // The next local midnight after `t`, with the zone's standard offset.
   static int64_t GetNextNewDayWithLocalTime(int64_t t);
   static int64_t GetNextNewDayWithLocalTime(int64_t t, int64_t offsetSeconds);
+  // The local day of `t` (days since the epoch, counted from local midnight with the zone's
+  // standard offset): two times share a day number exactly when no new day lies between.
+  static int64_t LocalDayNumber(int64_t t);
+  static int64_t LocalDayNumber(int64_t t, int64_t offsetSeconds);
   // Seconds between time requests after `count` requests.
   static float RequestInterval(int32_t count);
 

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "economy/CalcPresenter.h"
+#include "economy/LotteryPresenter.h"
+#include "economy/LotteryUfo.h"
 #include "economy/RewardPresenter.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -14,6 +16,7 @@
 #include "framework/SAudioManager.h"
 #include "framework/SDialogManager.h"
 #include "framework/SPlayer.h"
+#include "framework/TweenTool.h"
 #include "framework/Util.h"
 #include "framework/tw.h"
 #include "game/BigTips.h"
@@ -76,6 +79,7 @@ void MainScene::Awake() {
   ui::Package::SetExtension<TopView>(TopView::kUrl);
   ui::Package::SetExtension<BottomView>(BottomView::kUrl);
   ui::Package::SetExtension<FunctionButton>(FunctionButton::kUrl);
+  ui::Package::SetExtension<GameUi::Ufo>(GameUi::Ufo::kUrl);
   if (engine::Camera* cam = engine::Camera::main()) cam->orthographicSize *= GameConst::SCREEN_PER();
 }
 
@@ -157,7 +161,8 @@ void MainScene::LoadLevel() {
   level.SetShownNumber(0);
   if (engine::GameObject* old = levelObj.get()) engine::DestroyImmediate(old);
   levelObj = nullptr;
-  if (level.IsDone()) {
+  const bool advances = level.IsDone();
+  if (advances) {
     level.SetWasShowTip(false);
     level.SetLevelNum(level.LevelNum() + 1);
     if (level.LevelNum() <= GameConst::MAX_LEVEL) {
@@ -171,6 +176,42 @@ void MainScene::LoadLevel() {
   level.SetLevelID(CoreDataPresenter::LevelConfig().GetLevelID(level.LevelIndex()));
   level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
   InstantiateLevel(level.LevelID());
+  if (advances) CheckLotteryCoupon();
+}
+
+void MainScene::CheckLotteryCoupon() {
+  if (haveUfo || !LotteryPresenter::Instance().CheckLotteryCouponAppear()) return;
+  ui::Component* main = view.get();
+  if (main == nullptr) return;
+  auto* ufo = dynamic_cast<GameUi::Ufo*>(ui::Package::CreateObjectFromURL(GameUi::Ufo::kUrl));
+  if (ufo == nullptr) {
+    engine::Log::Error(std::string("MainScene: ") + GameUi::Ufo::kUrl +
+                       " is not a coupon bubble (is its class bound?)");
+    return;
+  }
+  // Under the bars: the bubble crosses the top bar's corner on its loop, and a tap meant for
+  // a bar's button must reach that button.
+  int at = main->numChildren();
+  for (ui::Object* bar : {static_cast<ui::Object*>(topView.get()), static_cast<ui::Object*>(bottomView.get())}) {
+    if (const int i = bar != nullptr ? main->GetChildIndex(bar) : -1; i >= 0) at = std::min(at, i);
+  }
+  main->AddChildAt(ufo, at);
+  ufo->Init();
+  haveUfo = true;
+}
+
+void MainScene::CreateFlyCoupon(ui::Object* bubble) {
+  BottomView* bar = bottomView.get();
+  ui::Component* main = view.get();
+  FunctionButton* target = bar != nullptr ? bar->Button(ButtonType::Lottery) : nullptr;
+  if (bubble == nullptr || main == nullptr || target == nullptr) return;
+  ui::Object* coupon = ui::Package::CreateObjectFromURL(kFlyCouponUrl);
+  if (coupon == nullptr) return;
+  const ui::Vec2 at = bubble->TransformPoint({bubble->width() / 2.f, bubble->height() / 2.f}, main);
+  main->AddChild(coupon);
+  coupon->SetPivot(0.5f, 0.5f, true);
+  coupon->SetXY(at.x, at.y);
+  Orvane::TweenTool::ShowIconFlyToEffect(coupon, target, 1.f, nullptr);
 }
 
 void MainScene::RebuildOverlay() {

@@ -43,6 +43,10 @@ class MainScene : public engine::Behaviour {
   static std::string LevelResourcePath(int id);
   // The in-level overlay (question text, counter labels, panels).
   static constexpr const char* kOverlayPath = "KorvelLevel/LevelOverlay";
+  // The lottery machine's template (economy/LotteryMachine.h), built for each lottery opening.
+  static constexpr const char* kLotteryMachinePath = "KorvelLevel/LotteryMachine";
+  // The coupon that flies from the lottery's bubble to the bottom bar.
+  static constexpr const char* kFlyCouponUrl = "ui://Main/飞行奖券";
 
   ui::Ref<ui::Component> view;
   ui::Ref<TopView> topView;
@@ -79,6 +83,8 @@ class MainScene : public engine::Behaviour {
   static void ShowLevelTemplateOnceUp(int id);
   // Stops the global double-guide check (the double-guide dialog calls it).
   static void StopCheckDoubleGuide();
+  // Flies a coupon from the lottery's coupon bubble to the bottom bar's lottery button.
+  void CreateFlyCoupon(ui::Object* bubble);
 
   // [SECTION] Reward
   // The reward of the level just solved; draws the gold multiple, then (below the diamond
@@ -97,6 +103,9 @@ class MainScene : public engine::Behaviour {
 
  private:
   void InstantiateLevel(int id);
+  // At a level load after a solved level: the lottery's coupon bubble, when none is up and
+  // the lottery's chance says so.
+  void CheckLotteryCoupon();
   void RebuildOverlay();
   // Keys that only test builds read (the gate is Util::IsTestMode).
   static void TestKeys();

@@ -2,6 +2,7 @@
 
 #include "economy/CalcPresenter.h"
 #include "economy/EvaluatePresenter.h"
+#include "economy/LotteryPresenter.h"
 #include "economy/RewardPresenter.h"
 #include "framework/SPresenter.h"
 #include "game/CoreDataPresenter.h"
@@ -28,6 +29,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
   static const std::vector<Orvane::PresenterRegistration> table = {
       Entry<GameSdk::AdSdkPresenter>(),
       Entry<CoreDataPresenter>(),
+      Entry<LotteryPresenter>(),
       Entry<Reward::RewardPresenter>(),
       Entry<XRedeemPresenter>(),
       Entry<LevelPresenter>(),

@@ -17,6 +17,7 @@
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "render/Pictures.h"
+#include "ui/GoWrapper.h"
 #include "ui/Text.h"
 
 namespace render {
@@ -156,7 +157,7 @@ void DebugName(Painter& p, const ui::Rect& box, const std::string& name) {
 }
 
 void CollectColliders(engine::GameObject* go, std::vector<const engine::Collider2D*>& out) {
-  if (!go->activeInHierarchy()) return;
+  if (!go->activeInHierarchy() || go->layer() == ui::GoWrapper::kLayer) return;
   for (engine::Collider2D* c : go->GetComponents<engine::Collider2D>()) {
     if (c->isActiveAndEnabled()) out.push_back(c);
   }
@@ -193,23 +194,25 @@ struct Drawn {
   size_t order;
 };
 
-void CollectRenderers(engine::GameObject* go, std::vector<Drawn>& out) {
+// `wrapped`: also the objects on the layer of UI-wrapped objects (a wrapper drawing its own).
+void CollectRenderers(engine::GameObject* go, std::vector<Drawn>& out, bool wrapped = false) {
   if (!go->activeInHierarchy()) return;
+  if (!wrapped && go->layer() == ui::GoWrapper::kLayer) return;
   for (engine::Renderer* r : go->GetComponents<engine::Renderer>()) {
     if (r->isVisible()) out.push_back({r, out.size()});
   }
-  for (engine::GameObject* child : go->children()) CollectRenderers(child, out);
+  for (engine::GameObject* child : go->children()) CollectRenderers(child, out, wrapped);
 }
 
-void DrawSprite(const engine::SpriteRenderer& sr, const Affine& world, Painter& p) {
+void DrawSprite(const engine::SpriteRenderer& sr, const Affine& world, Painter& p, float alpha = 1.f) {
   const engine::Sprite sprite = sr.sprite();
   const float w = sprite.size.x, h = sprite.size.y;
   if (w <= 0.f || h <= 0.f) return;
   const Affine m = world * ObjectToWorld(*sr.transform());
   const ui::Rect box = Bounds(m, {-w / 2.f, -h / 2.f, w, h});
   // The picture is drawn in its own colours, tinted by the renderer's.
-  if (!SpritePicture(p, sprite, m, w, h, ToUi(sr.color))) {
-    const ui::Color fill = Mul(sprite.color, sr.color);
+  if (!SpritePicture(p, sprite, m, w, h, Faded(ToUi(sr.color), alpha))) {
+    const ui::Color fill = Faded(Mul(sprite.color, sr.color), alpha);
     p.FillQuad(Corners(m, {-w / 2.f, -h / 2.f, w, h}), fill);
     // The name stays upright and unstretched whatever the object's rotation and scale.
     BoxCaption(p, Affine::Translate(box.x + box.width / 2.f, box.y + box.height / 2.f), box.width, box.height,
@@ -222,16 +225,16 @@ void DrawSprite(const engine::SpriteRenderer& sr, const Affine& world, Painter& 
   }
 }
 
-void DrawTextMesh(const engine::TextMesh& tm, const Affine& world, Painter& p) {
+void DrawTextMesh(const engine::TextMesh& tm, const Affine& world, Painter& p, float alpha = 1.f) {
   if (tm.text.empty()) return;
   // A font size of 0 is the font's own; one font unit of a character size of 1 is a tenth
   // of a world unit, so that the defaults write lines about one unit high.
   const float size = static_cast<float>(tm.fontSize > 0 ? tm.fontSize : 10) * tm.characterSize * 0.1f;
   if (!(size > 0.f)) return;
-  CentredText(p, world * ObjectToWorld(*tm.transform()) * kFlipY, tm.text, size, ToUi(tm.color), 0.f);
+  CentredText(p, world * ObjectToWorld(*tm.transform()) * kFlipY, tm.text, size, Faded(ToUi(tm.color), alpha), 0.f);
 }
 
-void DrawLine(const engine::LineRenderer& lr, const Affine& world, Painter& p) {
+void DrawLine(const engine::LineRenderer& lr, const Affine& world, Painter& p, float alpha = 1.f) {
   const ui::Vec2 a = world.Apply({lr.startPosition.x, lr.startPosition.y});
   const ui::Vec2 b = world.Apply({lr.endPosition.x, lr.endPosition.y});
   const float dx = b.x - a.x, dy = b.y - a.y;
@@ -242,7 +245,24 @@ void DrawLine(const engine::LineRenderer& lr, const Affine& world, Painter& p) {
   const float wa = std::max(1.f, lr.startWidth * s) / 2.f, wb = std::max(1.f, lr.endWidth * s) / 2.f;
   p.FillQuadBlend({ui::Vec2{a.x + nx * wa, a.y + ny * wa}, ui::Vec2{b.x + nx * wb, b.y + ny * wb},
                    ui::Vec2{b.x - nx * wb, b.y - ny * wb}, ui::Vec2{a.x - nx * wa, a.y - ny * wa}},
-                  {ToUi(lr.startColor), ToUi(lr.endColor), ToUi(lr.endColor), ToUi(lr.startColor)});
+                  {Faded(ToUi(lr.startColor), alpha), Faded(ToUi(lr.endColor), alpha), Faded(ToUi(lr.endColor), alpha),
+                   Faded(ToUi(lr.startColor), alpha)});
+}
+
+void DrawRenderers(std::vector<Drawn>& drawn, const Affine& world, float alpha, Painter& p) {
+  std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& x, const Drawn& y) {
+    if (x.renderer->sortingLayerID != y.renderer->sortingLayerID)
+      return x.renderer->sortingLayerID < y.renderer->sortingLayerID;
+    return x.renderer->sortingOrder < y.renderer->sortingOrder;
+  });
+  for (const Drawn& d : drawn) {
+    if (const auto* sr = dynamic_cast<const engine::SpriteRenderer*>(d.renderer))
+      DrawSprite(*sr, world, p, alpha);
+    else if (const auto* tm = dynamic_cast<const engine::TextMesh*>(d.renderer))
+      DrawTextMesh(*tm, world, p, alpha);
+    else if (const auto* lr = dynamic_cast<const engine::LineRenderer*>(d.renderer))
+      DrawLine(*lr, world, p, alpha);
+  }
 }
 
 void DrawWorld(const std::vector<engine::Scene*>& scenes, const Viewport& vp, Painter& p) {
@@ -252,20 +272,8 @@ void DrawWorld(const std::vector<engine::Scene*>& scenes, const Viewport& vp, Pa
   for (engine::Scene* scene : scenes) {
     for (engine::GameObject* root : scene->RootObjects()) CollectRenderers(root, drawn);
   }
-  std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& x, const Drawn& y) {
-    if (x.renderer->sortingLayerID != y.renderer->sortingLayerID)
-      return x.renderer->sortingLayerID < y.renderer->sortingLayerID;
-    return x.renderer->sortingOrder < y.renderer->sortingOrder;
-  });
   const Affine world = WorldToTarget(*cam, vp);
-  for (const Drawn& d : drawn) {
-    if (const auto* sr = dynamic_cast<const engine::SpriteRenderer*>(d.renderer))
-      DrawSprite(*sr, world, p);
-    else if (const auto* tm = dynamic_cast<const engine::TextMesh*>(d.renderer))
-      DrawTextMesh(*tm, world, p);
-    else if (const auto* lr = dynamic_cast<const engine::LineRenderer*>(d.renderer))
-      DrawLine(*lr, world, p);
-  }
+  DrawRenderers(drawn, world, 1.f, p);
   if (p.debugDraw()) DrawColliders(scenes, world, p);
 }
 
@@ -338,6 +346,12 @@ void DrawCanvases(const std::vector<engine::Scene*>& scenes, const Viewport& vp,
 }
 
 }  // namespace
+
+void DrawObjectTree(const engine::GameObject& root, const Affine& worldToTarget, float alpha, Painter& painter) {
+  std::vector<Drawn> drawn;
+  CollectRenderers(const_cast<engine::GameObject*>(&root), drawn, true);
+  DrawRenderers(drawn, worldToTarget, alpha, painter);
+}
 
 Affine StageToTarget(const Viewport& vp) {
   const float s = vp.contentScale();

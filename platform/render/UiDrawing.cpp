@@ -4,8 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Transform.h"
 #include "render/Pictures.h"
+#include "render/SceneDrawing.h"
 #include "ui/Component.h"
+#include "ui/GoWrapper.h"
 #include "ui/List.h"
 #include "ui/Package.h"
 #include "ui/Stage.h"
@@ -166,8 +169,26 @@ void DrawImage(const ui::Image& img, const Context& cx) {
   DebugBounds(cx, img);
 }
 
+// A wrapped engine object: its root's position at the graph's centre, `scale` UI units a
+// world unit, y up, cut to the graph.
+void DrawWrapped(const ui::Graph& g, const ui::GoWrapper& w, const Context& cx) {
+  const engine::GameObject* target = w.target();
+  if (target == nullptr || !target->activeInHierarchy()) return;
+  const engine::Vector3 origin = target->transform().position();
+  const float s = w.scale();
+  const Affine worldToLocal =
+      Affine{s, 0.f, 0.f, -s, g.width() / 2.f, g.height() / 2.f} * Affine::Translate(-origin.x, -origin.y);
+  cx.painter.PushClip(Bounds(cx.toTarget, {0.f, 0.f, g.width(), g.height()}));
+  DrawObjectTree(*target, cx.toTarget * worldToLocal, cx.alpha, cx.painter);
+  cx.painter.PopClip();
+}
+
 void DrawGraph(const ui::Graph& g, const Context& cx) {
   const ui::Rect r{0.f, 0.f, g.width(), g.height()};
+  if (const ui::GoWrapper* w = ui::GoWrapper::Of(g)) {
+    DrawWrapped(g, *w, cx);
+    return;
+  }
   if (g.hasWrapTarget()) {
     Placeholder(cx, r, g.name(), {0.45f, 0.45f, 0.5f, 0.8f});
     return;

@@ -23,7 +23,9 @@ namespace render {
 //                an empty input shows its prompt faded, inside a faint frame
 //   loader       its component, or a box of its image's colour, or a labelled box for
 //                external content
-//   movie clip, 3D item, graph holding an engine object: a labelled box
+//   graph wrapping an engine object (ui::GoWrapper): the object and its children, cut to
+//                the graph
+//   movie clip, 3D item, graph holding something else: a labelled box
 // The painter's debug switch adds each image's bounds and name. Reads the tree only.
 void DrawStage(const ui::Stage& stage, const Affine& stageToTarget, Painter& painter);
 // One object and what is below it, under `parentToTarget` (its parent's space to target

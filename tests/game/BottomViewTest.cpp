@@ -16,6 +16,8 @@
 #include "game/MainScene.h"
 #include "game/QueueDialog.h"
 #include "game/RedeemGameType.h"
+#include "sdk/DefaultProxy.h"
+#include "sdk/Mgr.h"
 #include "support/RoadStage.h"
 #include "support/ScreenTaps.h"
 #include "ui/Controller.h"
@@ -143,6 +145,12 @@ TEST(BottomViewMain, WithNoFeatureBuiltTheBarStaysHiddenAndEmpty) {
   RoadStage game;
   game.OpenMain();
   game.Run(1.f);
+  // The lottery is built and gives its entry at start-up; with its A/B switch off it is as
+  // good as not built for the bar.
+  sdk::bridge::proxy::DefaultProxy::SetTestJson(
+      nlohmann::ordered_json{{"lucky_gold_switch", 1}, {"game_gold_switch", 1}, {"function_switch", "1,2"}});
+  sdk::bridge::Mgr::Instance().PostAbListener("eid", false);
+  game.Run(0.5f);
   BottomView* bar = MainScene::Instance->GetBottomView();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->list->numChildren(), 0);

@@ -15,6 +15,7 @@
 #include "render/Run.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchDir.h"
+#include "ui/GoWrapper.h"
 
 namespace {
 
@@ -110,6 +111,66 @@ TEST_F(SceneDrawTest, TextMeshesAreWrittenOnTheirObject) {
   tm->enabled = false;
   out.Draw(nullptr);
   EXPECT_TRUE(Near(AtWorld(0.f, 2.f), kBackground));
+}
+
+// An engine object wrapped in a UI graph is drawn there: its root at the graph's centre, 100
+// UI units a world unit, cut to the graph, under what the UI draws later, and not through the
+// level camera at its place in the world.
+TEST_F(SceneDrawTest, WrappedObjectsDrawInsideTheirGraphAtItsDepth) {
+  ui::Stage stage(render_test::DrawDataStage());
+  auto* red = Sprite("machine", {0, -3, 0}, {1, 0, 0, 1}, 0);
+  auto* blue = Sprite("part", {0, 0, 0}, {0, 0, 1, 1}, 1);
+  blue->gameObject()->SetParent(red->gameObject());
+  blue->transform()->SetLocalPosition({2, 0, 0});
+
+  auto* holder = ui::Create<ui::Graph>();
+  holder->SetPosition(100, 200);
+  holder->SetSize(400, 150);  // centre (300, 275); the red box spans 200 x 200 units there
+  stage.root()->AddChild(holder);
+  auto* cover = ui::Create<ui::Graph>();
+  cover->SetPosition(120, 210);
+  cover->SetSize(40, 40);
+  cover->DrawRect(40, 40, 0, ui::Color::Black(), {0, 1, 0, 1});
+  stage.root()->AddChild(cover);
+  ui::GoWrapper::Wrap(*holder, red->gameObject(), 100.f);
+  EXPECT_EQ(red->gameObject()->layer(), ui::GoWrapper::kLayer);
+
+  out.Draw(&stage);
+  struct Probe {
+    int x, y;
+    uint32_t colour;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {300, 275, 0xFF0000, "the root at the graph's centre"},
+      {300, 210, 0xFF0000, "inside the top edge"},
+      {300, 340, 0xFF0000, "inside the bottom edge"},
+      {300, 190, kBackground, "cut above the graph"},
+      {300, 360, kBackground, "cut below the graph"},
+      {450, 275, 0x0000FF, "a child at its offset, by its sorting order"},
+      {520, 275, kBackground, "the child cut at the graph's right edge"},
+      {140, 230, 0x00FF00, "UI drawn later covers it"},
+      {540, 960 + 3 * 192, kBackground, "not drawn by the level camera"},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(Near(out.Pixel(p.x, p.y), p.colour)) << p.what;
+
+  // It follows the graph and fades with it; unwrapped, it is gone from the UI.
+  holder->SetPosition(100, 400);
+  holder->SetAlpha(0.5f);
+  out.Draw(&stage);
+  EXPECT_TRUE(Near(out.Pixel(300, 275), kBackground));
+  const uint32_t half = out.Pixel(300, 475);
+  EXPECT_GT((half >> 16) & 0xFF, 0x70u);
+  EXPECT_LT((half >> 16) & 0xFF, 0xC0u);
+  ui::GoWrapper::Unwrap(*holder);
+  out.Draw(&stage);
+  EXPECT_TRUE(Near(out.Pixel(300, 475), kBackground));
+  // A destroyed object leaves the graph empty.
+  ui::GoWrapper::Wrap(*holder, red->gameObject(), 100.f);
+  engine::DestroyImmediate(red->gameObject());
+  out.Draw(&stage);
+  EXPECT_TRUE(Near(out.Pixel(300, 475), kBackground));
+  EXPECT_THROW(ui::GoWrapper::Wrap(*holder, nullptr, 100.f), std::logic_error);
 }
 
 // The screenshot mode end to end: frames with a script clicking a UI button whose handler
