@@ -29,6 +29,8 @@
 #include "levels/GameControllers.h"
 #include "levels/LevelClasses.h"
 #include "levels/UiControllers.h"
+#include "redeem/XRedeemHelper.h"
+#include "redeem/XRedeemPresenter.h"
 #include "sdk/Track.h"
 #include "ui/Package.h"
 #include "ui/Stage.h"
@@ -82,6 +84,8 @@ void MainScene::Awake() {
 void MainScene::Start() {
   sdk::SdkTrack::Track512Commit("s_index");
   SPlayer::instance().OnEnterMainScene();
+  // Decided at its first read after the scene is entered, and stored.
+  redeemLayoutVersion = XRedeemPresenter::Instance().xRedeemVersion();
   if (ui::Stage::HasCurrent()) {
     try {
       ui::Package::AddPackage("ui/Main");
@@ -101,10 +105,24 @@ void MainScene::Start() {
   config = std::make_unique<RewardRefreshConfig>(topView.get());
   animation = std::make_unique<Reward::RewardRefreshAnimation>(*config);
   if (BottomView* bottom = bottomView.get()) bottom->Init();
+  if (TopView* top = topView.get()) {
+    XRedeemHelper::Init(top->btn_Redeem.get(), top->btn_Skin.get());
+  } else {
+    XRedeemHelper::Init(nullptr, nullptr);
+  }
+  // The side features of layout 6 find their own buttons once they are part of the game.
+  if (redeemLayoutVersion == 6) XRedeemHelperV6::Init(config.get(), nullptr, nullptr, nullptr);
   // Behind a reward kept from an earlier run the solved level stays done and no level is
   // playable: closing the reward loads the next level, as it does right after a verdict.
   if (!QueueKeptReward() || !levelPre().IsDone()) LoadLevel();
   SAudioManager::PlayMusic(GameConst::SOUND_BG);
+  StartCheckDoubleGuide();
+}
+
+void MainScene::StartCheckDoubleGuide() {
+  if (!XRedeemHelper::CheckHaveDouble() || XRedeemPresenter::Instance().DoubleGuideEnd()) return;
+  SPlayer::timer().SetTimer(
+      0.1f, [] { XRedeemHelper::CheckShowDoubleGuide(); }, std::string(kDoubleGuideTimer), 0);
 }
 
 void MainScene::Update() {
@@ -157,7 +175,8 @@ void MainScene::LoadLevel() {
   level.SetShownNumber(0);
   if (engine::GameObject* old = levelObj.get()) engine::DestroyImmediate(old);
   levelObj = nullptr;
-  if (level.IsDone()) {
+  const bool advanced = level.IsDone();
+  if (advanced) {
     level.SetWasShowTip(false);
     level.SetLevelNum(level.LevelNum() + 1);
     if (level.LevelNum() <= GameConst::MAX_LEVEL) {
@@ -171,6 +190,8 @@ void MainScene::LoadLevel() {
   level.SetLevelID(CoreDataPresenter::LevelConfig().GetLevelID(level.LevelIndex()));
   level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
   InstantiateLevel(level.LevelID());
+  // After a solved level the double payout may have become reachable.
+  if (advanced && XRedeemHelper::CheckHaveDouble()) XRedeemHelper::CheckShowDoubleGuide();
 }
 
 void MainScene::RebuildOverlay() {
@@ -254,7 +275,7 @@ void MainScene::LoadTargetLevel(int index) {
   ResetControllers();
 }
 
-void MainScene::StopCheckDoubleGuide() { SPlayer::timer().RemoveTimer("CheckShowDoubleGuide"); }
+void MainScene::StopCheckDoubleGuide() { SPlayer::timer().RemoveTimer(kDoubleGuideTimer); }
 
 // [SECTION] Reward
 
