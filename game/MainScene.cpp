@@ -314,7 +314,8 @@ LevelRewardInfo MainScene::MakeLevelReward() {
   info.goldReward = Reward::RewardPresenter::ToGoldUnit(info.goldReward);
 
   const int total = gamePre().TotalPassLevelCnt();
-  info.hasKey = money && redeemLayoutVersion == 6 &&
+  // The key is the scratch cards': none while they are not part of the game.
+  info.hasKey = money && redeemLayoutVersion == 6 && XRedeemHelperV6::HasSideFeatures() &&
                 (total == 1 || (config.keyGetLevel != 0 && (total - 1) % config.keyGetLevel == 0));
   if (redeemLayoutVersion == 3 && prize) info.goldMul = info.diamondMul = 1;
 

@@ -109,7 +109,9 @@ void RedeemInitMgr::CheckXRedeemGuide() {
   GuideState s;
   s.allowGuide = XRedeemHelper::configAdapter().AllowShowXRedeemGuide();
   s.money = MoneyOn();
-  s.anyDialog = Orvane::SDialogManager::instance().hasAnyDialog();
+  // A queued dialog counts as open: a reward kept from an earlier run comes before any guide.
+  Orvane::SDialogManager& dialogs = Orvane::SDialogManager::instance();
+  s.anyDialog = dialogs.hasAnyDialog() || dialogs.waitListCount() > 0;
   s.layout = Layout();
   s.guideId = p.guideId();
   s.giftReceived = p.isReceiveGuideVal();

@@ -40,6 +40,8 @@ class XRedeemHelperV6 {
   static void Init(RewardRefreshConfig* rewardConfig, ui::Object* mysteryBtn, ui::Object* scrapeBtn,
                    ui::Object* blindBoxBtn);
   static bool hasInit() { return _hasInit; }
+  // Whether the side features are part of the game (their start is provided).
+  static bool HasSideFeatures() { return static_cast<bool>(InitSideFeatures.get()); }
   static RewardRefreshConfig* rewardConfig() { return _rewardConfig; }
   static bool OpenMoney();
 

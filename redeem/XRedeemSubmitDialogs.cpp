@@ -6,8 +6,8 @@
 #include "framework/Util.h"
 #include "game/BigTips.h"
 #include "redeem/RedeemDialogSeams.h"
-#include "redeem/RedeemInitMgr.h"
 #include "redeem/RedeemEventTrack.h"
+#include "redeem/RedeemInitMgr.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemUserName.h"
 #include "ui/Component.h"
@@ -56,7 +56,9 @@ std::string RedeemLayoutContent::CurrentPackage() { return Package(Version()); }
 void RedeemLayoutContent::LoadCommon() { ui::Package::AddPackage("ui/XCommon"); }
 
 std::string RedeemGameIcons::GetGameIcon(RedeemGameType game) { return RedeemInitMgr::GetGameIcon(game); }
-std::string RedeemGameIcons::GetChooseGameIconV6(RedeemGameType game) { return RedeemInitMgr::GetChooseGameIconV6(game); }
+std::string RedeemGameIcons::GetChooseGameIconV6(RedeemGameType game) {
+  return RedeemInitMgr::GetChooseGameIconV6(game);
+}
 void RedeemGameIcons::Show(ui::Object* loader, RedeemGameType game) { RedeemInitMgr::ShowGameIcon(loader, game); }
 
 // [SECTION] Input box

@@ -166,6 +166,7 @@ struct RedeemEntry : ::testing::Test {
   void Open(bool money) {
     sdk::bridge::proxy::DefaultProxy::SetTestJson(WithMoney(money));
     sdk::SdkAb::UpdateAllowGameFun();
+    game.redeemGuide = true;
     game.OpenMain();
     game.Run(0.6f);  // the guide timer's first touch block
   }
