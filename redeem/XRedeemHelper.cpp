@@ -1,10 +1,12 @@
 #include "redeem/XRedeemHelper.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "engine/Log.h"
 #include "framework/SDialogManager.h"
+#include "framework/Session.h"
 #include "game/CoreDataPresenter.h"
 #include "game/GameAbData.h"
 #include "redeem/RedeemEventTrack.h"
@@ -28,6 +30,22 @@ void AddPackage(const std::string& name) {
     // A screen of the package then finds no content and names it; the game plays on.
     engine::Log::Error("XRedeemHelper: the UI package " + name + " did not load: " + ex.what());
   }
+}
+
+// The double-payout switch, read once per A/B record: the check runs ten times a second and
+// reading the switch parses the A/B group's text.
+bool DoubleRedeemOpen() {
+  struct Cached {
+    std::shared_ptr<const GameAbData> record;
+    bool open = false;
+  };
+  Cached& c = Orvane::Session::Current().Get<Cached>();
+  auto ab = CoreDataPresenter::GameAbData();
+  if (ab == nullptr || ab != c.record) {
+    c.record = ab;
+    c.open = XRedeemAbUtil::openDoubleRedeem();
+  }
+  return c.open;
 }
 
 }  // namespace
@@ -118,8 +136,7 @@ bool XRedeemHelper::CheckDoubleState() {
 
 void XRedeemHelper::CheckShowDoubleGuide() {
   if (Orvane::SDialogManager::instance().hasAnyDialog() || !MoneyOn()) return;
-  if (!CheckDoubleState() || !XRedeemAbUtil::openDoubleRedeem()) return;
-  if (XRedeemPresenter::Instance().DoubleGuideEnd()) return;
+  if (XRedeemPresenter::Instance().DoubleGuideEnd() || !CheckDoubleState() || !DoubleRedeemOpen()) return;
   RedeemScreens::OpenDoubleGuideDialog();
 }
 
