@@ -32,6 +32,8 @@
 #include "levels/GameControllers.h"
 #include "levels/LevelClasses.h"
 #include "levels/UiControllers.h"
+#include "redeem/XRedeemHelper.h"
+#include "redeem/XRedeemPresenter.h"
 #include "sdk/Track.h"
 #include "ui/Package.h"
 #include "ui/Stage.h"
@@ -86,6 +88,8 @@ void MainScene::Awake() {
 void MainScene::Start() {
   sdk::SdkTrack::Track512Commit("s_index");
   SPlayer::instance().OnEnterMainScene();
+  // Decided at its first read after the scene is entered, and stored.
+  redeemLayoutVersion = XRedeemPresenter::Instance().xRedeemVersion();
   if (ui::Stage::HasCurrent()) {
     try {
       ui::Package::AddPackage("ui/Main");
@@ -105,10 +109,24 @@ void MainScene::Start() {
   config = std::make_unique<RewardRefreshConfig>(topView.get());
   animation = std::make_unique<Reward::RewardRefreshAnimation>(*config);
   if (BottomView* bottom = bottomView.get()) bottom->Init();
+  if (TopView* top = topView.get()) {
+    XRedeemHelper::Init(top->btn_Redeem.get(), top->btn_Skin.get());
+  } else {
+    XRedeemHelper::Init(nullptr, nullptr);
+  }
+  // The side features of layout 6 find their own buttons once they are part of the game.
+  if (redeemLayoutVersion == 6) XRedeemHelperV6::Init(config.get(), nullptr, nullptr, nullptr);
   // Behind a reward kept from an earlier run the solved level stays done and no level is
   // playable: closing the reward loads the next level, as it does right after a verdict.
   if (!QueueKeptReward() || !levelPre().IsDone()) LoadLevel();
   SAudioManager::PlayMusic(GameConst::SOUND_BG);
+  StartCheckDoubleGuide();
+}
+
+void MainScene::StartCheckDoubleGuide() {
+  if (!XRedeemHelper::CheckHaveDouble() || XRedeemPresenter::Instance().DoubleGuideEnd()) return;
+  SPlayer::timer().SetTimer(
+      0.1f, [] { XRedeemHelper::CheckShowDoubleGuide(); }, std::string(kDoubleGuideTimer), 0);
 }
 
 void MainScene::Update() {
@@ -161,8 +179,8 @@ void MainScene::LoadLevel() {
   level.SetShownNumber(0);
   if (engine::GameObject* old = levelObj.get()) engine::DestroyImmediate(old);
   levelObj = nullptr;
-  const bool advances = level.IsDone();
-  if (advances) {
+  const bool advanced = level.IsDone();
+  if (advanced) {
     level.SetWasShowTip(false);
     level.SetLevelNum(level.LevelNum() + 1);
     if (level.LevelNum() <= GameConst::MAX_LEVEL) {
@@ -176,7 +194,9 @@ void MainScene::LoadLevel() {
   level.SetLevelID(CoreDataPresenter::LevelConfig().GetLevelID(level.LevelIndex()));
   level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
   InstantiateLevel(level.LevelID());
-  if (advances) CheckLotteryCoupon();
+  if (advanced) CheckLotteryCoupon();
+  // After a solved level the double payout may have become reachable.
+  if (advanced && XRedeemHelper::CheckHaveDouble()) XRedeemHelper::CheckShowDoubleGuide();
 }
 
 void MainScene::CheckLotteryCoupon() {
@@ -295,7 +315,7 @@ void MainScene::LoadTargetLevel(int index) {
   ResetControllers();
 }
 
-void MainScene::StopCheckDoubleGuide() { SPlayer::timer().RemoveTimer("CheckShowDoubleGuide"); }
+void MainScene::StopCheckDoubleGuide() { SPlayer::timer().RemoveTimer(kDoubleGuideTimer); }
 
 // [SECTION] Reward
 
@@ -334,7 +354,8 @@ LevelRewardInfo MainScene::MakeLevelReward() {
   info.goldReward = Reward::RewardPresenter::ToGoldUnit(info.goldReward);
 
   const int total = gamePre().TotalPassLevelCnt();
-  info.hasKey = money && redeemLayoutVersion == 6 &&
+  // The key is the scratch cards': none while they are not part of the game.
+  info.hasKey = money && redeemLayoutVersion == 6 && XRedeemHelperV6::HasSideFeatures() &&
                 (total == 1 || (config.keyGetLevel != 0 && (total - 1) % config.keyGetLevel == 0));
   if (redeemLayoutVersion == 3 && prize) info.goldMul = info.diamondMul = 1;
 

@@ -35,8 +35,8 @@ class MainScene : public engine::Behaviour {
   static inline Orvane::SessionPointer<MainScene> Instance;
   // Level number at which the scratch-card dialog last opened itself.
   static inline Orvane::SessionValue<int> wasOpenScropeLevel{0};
-  // The redeem module's layout version (3 or 6); 0 while no redeem module is built, which
-  // takes neither layout's branches.
+  // The redeem module's layout version, taken from the redeem presenter when the scene starts
+  // (0 before that, which takes no layout's branches).
   static inline Orvane::SessionValue<int> redeemLayoutVersion{0};
 
   // The resource path of a level template by id.
@@ -81,7 +81,10 @@ class MainScene : public engine::Behaviour {
   // Puts template `id` on screen once the main scene has put up its own first level, from
   // the first frame that finds it up (the app's --level, to look at or play one template).
   static void ShowLevelTemplateOnceUp(int id);
-  // Stops the global double-guide check (the double-guide dialog calls it).
+  // The global double-guide check: every 0.1 s while the redeem items hold a Double item
+  // and its guide has not ended; the double-guide dialog stops it.
+  static constexpr const char* kDoubleGuideTimer = "CheckShowDoubleGuide";
+  static void StartCheckDoubleGuide();
   static void StopCheckDoubleGuide();
   // Flies a coupon from the lottery's coupon bubble to the bottom bar's lottery button.
   void CreateFlyCoupon(ui::Object* bubble);

@@ -140,7 +140,7 @@ void SettingDialog::SelectCurrentLanguage() {
 }
 
 void SettingDialog::SetUpTestButton() {
-  ui::Object* testBtn = contentPane()->GetChild("testBtn");
+  ui::Object* testBtn = contentPane()->GetChild(testButtonName());
   if (testBtn == nullptr) return;
   testBtn->SetVisible(Orvane::Util::IsTestMode && !HideTestBtn);
   AddButtonClick(testBtn, [] {

@@ -51,6 +51,9 @@ class SettingDialog : public Orvane::SDialog {
   void OnEnter() override;
   void OnExit() override;
   void InitTouchListener() override;
+  // The child that opens the blind-box test panel (a page of another layout names it
+  // otherwise).
+  virtual const char* testButtonName() const { return "testBtn"; }
 
  private:
   void SelectCurrentLanguage();

@@ -13,9 +13,10 @@
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "game/MainScene.h"
-#include "game/SettingDialog.h"
 #include "levels/GameControllers.h"
 #include "levels/UiControllers.h"
+#include "redeem/SettingDialogV6.h"
+#include "redeem/XRedeemHelper.h"
 #include "sdk/AdSdkPresenter.h"
 #include "sdk/Track.h"
 #include "ui/Controller.h"
@@ -47,6 +48,8 @@ void TopView::Init() {
   btn_Skip = FindButton(*this, "btn_Skip");
   btn_Gold = FindButton(*this, "btn_Gold");
   btn_Diamond = FindButton(*this, "btn_Diamond");
+  btn_Redeem = FindButton(*this, "btn_Redeem");
+  btn_Skin = dynamic_cast<ui::Button*>(GetChild("btn_Skin"));
   ico_Gold = GetChildByPath("btn_Gold.n4");
   ico_Diamond = GetChildByPath("btn_Diamond.n4");
   text_Gold = dynamic_cast<ui::TextField*>(GetChildByPath("btn_Gold.n5"));
@@ -77,7 +80,19 @@ void TopView::Init() {
   if (ui::Button* b = btn_Setting.get()) {
     Orvane::SUiKitExtend::AddButtonClick(b, [] {
       TrackClick(kClickSetting);
-      SettingDialog::OpenDialog();
+      SettingDialogV6::OpenForLayout();
+    });
+  }
+  if (ui::Button* b = btn_Gold.get()) {
+    Orvane::SUiKitExtend::AddButtonClick(b, [] {
+      TrackClick(kClickGold);
+      XRedeemHelper::OpenRedeemDialog();
+    });
+  }
+  if (ui::Button* b = btn_Diamond.get()) {
+    Orvane::SUiKitExtend::AddButtonClick(b, [] {
+      TrackClick(kClickDiamond);
+      XRedeemHelper::OpenRedeemDialog();
     });
   }
   if (ui::Button* b = btn_Skip.get()) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The main scene's top bar: level number and question text, the gold and diamond balances,
-// the hint, settings and skip buttons, and the nudge toward the hint button when a level
+// The main scene's top bar: level number and question text, the gold and diamond balances
+// (each also a way into the redeem home), the redeem entry, the hint, settings and skip buttons, and the nudge toward the hint button when a level
 // takes long. Its subscriptions
 // are keyed by the bar (the language one by the question text, the video one by the skip
 // slot) and removed when the bar is disposed.
@@ -29,6 +29,8 @@ class TopView : public ui::Component {
 
   // Click codes tracked under "c_index".
   static constexpr int kClickSetting = 1;
+  static constexpr int kClickGold = 2;
+  static constexpr int kClickDiamond = 3;
   static constexpr int kClickTip = 16;
   static constexpr int kClickSkip = 17;
 
@@ -43,6 +45,10 @@ class TopView : public ui::Component {
   ui::Ref<ui::Component> levelCom;
   ui::Ref<ui::Button> btn_Gold;
   ui::Ref<ui::Button> btn_Diamond;
+  // The redeem module's entry and the skin-chip button (absent while the bar has none); the
+  // redeem module wires both (XRedeemHelper::Init).
+  ui::Ref<ui::Button> btn_Redeem;
+  ui::Ref<ui::Button> btn_Skin;
   // The balances' icons (where flying coins land) and their counters; the counter animation
   // (RewardRefreshConfig) is the one writer of the counters.
   ui::Ref<ui::Object> ico_Gold;

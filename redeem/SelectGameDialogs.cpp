@@ -8,6 +8,7 @@
 #include "game/BigTips.h"
 #include "redeem/RedeemDialogSeams.h"
 #include "redeem/RedeemEventTrack.h"
+#include "redeem/RedeemInitMgr.h"
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "ui/Component.h"
 #include "ui/Controller.h"
@@ -38,7 +39,7 @@ void SetGameIcon(ui::Object* button, RedeemGameType game) {
   auto* com = dynamic_cast<ui::Component*>(button);
   if (com == nullptr) return;
   if (auto* label = dynamic_cast<ui::Component*>(com->GetChild("iLabel")))
-    label->SetIcon(RedeemGameIcons::GetGameIcon(game));
+    label->SetIcon(RedeemInitMgr::GetGameIcon(game));
 }
 
 // Greyed and untouchable, or plain.
@@ -75,7 +76,7 @@ void RedeemSelectGameDialog::OnEnter() {
     const GameShowEntry& e = games[static_cast<size_t>(k - 1)];
     auto* button = dynamic_cast<ui::Button*>(ui::Package::CreateObject("XCommon", "选择游戏按钮"));
     if (button == nullptr) continue;
-    RedeemGameIcons::Show(button->GetChild("icon"), e.gameType);
+    RedeemInitMgr::ShowGameIcon(button->GetChild("icon"), e.gameType);
     button->SetTitle(GameTitle(e));
     TabMeta meta;
     meta.button = button;
@@ -413,7 +414,7 @@ void SelectGameDialogV6::OnEnter() {
       ui::Object* b = list->AddItemFromPool();
       if (b == nullptr) continue;
       b->SetText(GameTitle(e));
-      b->SetIcon(RedeemGameIcons::GetChooseGameIconV6(e.gameType));
+      b->SetIcon(RedeemInitMgr::GetChooseGameIconV6(e.gameType));
       SetPage(dynamic_cast<ui::Component*>(b), "select", e.gameType == _c.curSelectGame ? "yes" : "no");
       const RedeemGameType g = e.gameType;
       const int index = static_cast<int>(i);
@@ -462,7 +463,7 @@ void SelectGameDialogV6::BannerFlight() {
     mask->SetAlpha(0.f);
     const ui::Vec2 centre = button->TransformPoint({button->width() / 2, button->height() / 2}, contentPane());
     banner->SetXY(centre.x - banner->width() / 2, centre.y - banner->height() / 2);
-    banner->SetIcon(RedeemGameIcons::GetChooseGameIconV6(_c.curSelectGame));
+    banner->SetIcon(RedeemInitMgr::GetChooseGameIconV6(_c.curSelectGame));
     ui::Object* maskSprite = mask->GetChild("maskSprite");
     if (maskSprite != nullptr) {
       maskSprite->SetSize(banner->width(), banner->height());

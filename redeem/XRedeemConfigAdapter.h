@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/Session.h"
+#include "game/RedeemGameType.h"
 #include "redeem/RedeemConfig.h"
 #include "sdk/AdSdkIdentify.h"
 
@@ -59,13 +60,53 @@ class XRedeemConfigAdapter : public XRedeemConfigAdapterBase {
   static void Track_ClickSkinChip();  // ("c_index", 5)
 };
 
+namespace ui {
+class Object;
+}
+
 using XRedeemConfigAdapterFactory = std::function<std::unique_ptr<XRedeemConfigAdapterBase>()>;
 
-// The facade's part built so far: the adapter registry and the module's package names.
+// The redeem module's facade: the module's package names, the adapter registry (here), and
+// the entry (XRedeemHelper.cpp): the one start of the module with the top bar's buttons, the
+// redeem homes and skin pages by layout, the currency icons, the skin-chip reward widgets and
+// the double-payout checks.
 class XRedeemHelper {
  public:
+  static constexpr const char* Version = "XRdeem_2.0.0";
   static constexpr const char* commonPkg = "XCommon";
+  static constexpr const char* skinPkg = "XSkinChipV1";
+  static constexpr const char* redeemPkgV1 = "XRedeemV1";
+  static constexpr const char* redeemPkgV2 = "XRedeemV2";
+  static constexpr const char* redeemPkgV3 = "XRedeemV3";
   static constexpr const char* redeemPkgV5 = "XRedeemV5";
+  static constexpr const char* redeemPkgV6 = "XRedeemV6";
+
+  // Starts the module once a session (later calls do nothing): the UI preload, the redeem
+  // button and the skin-chip button. The short form uses each button as its own end node.
+  static void Init(ui::Object* redeemBtn, ui::Object* skinBtn);
+  static void Init(ui::Object* redeemBtn, ui::Object* redeemEndNode, ui::Object* skinBtn, ui::Object* skinEndNode);
+  static bool hasInit() { return _hasInit; }
+  // The packages of the layout in use: XCommon, then the layout's own.
+  static void PreloadUi();
+
+  // Only while money mode is on: the home, or the skin-chip page, of the current layout.
+  static void OpenRedeemDialog();
+  static void OpenSkinDialog();
+
+  static std::string GetGameCoinIcon(RedeemGameType game);
+  static std::string GetGameCoinIconBig(RedeemGameType game);
+  // The skin-chip reward widgets, started with the appear effect; nullptr while there is no
+  // skin-chip module.
+  static ui::Object* GetSkinRewardGroup(int mul);
+  static ui::Object* GetSkinRewardSingle(int mul);
+  static bool isSkinChipOff();
+
+  // The configuration's redeemList holds a Double item.
+  static bool CheckHaveDouble();
+  // The diamonds cover the target of some Double item.
+  static bool CheckDoubleState();
+  // Opens the double-payout guide when nothing else is open and it is due.
+  static void CheckShowDoubleGuide();
 
   // The adapter, chosen on the first read of a session: each registered factory is tried in
   // turn and the last adapter made is kept (a factory that throws is logged and skipped); with
@@ -77,4 +118,7 @@ class XRedeemHelper {
   static inline Orvane::SessionValue<const std::vector<XRedeemConfigAdapterFactory>*> adapterTable{nullptr};
 
   static constexpr const char* kNoAdapterWarning = "没有找到XRedeemConfigAdapter的子类，使用默认";
+
+ private:
+  static inline Orvane::SessionValue<bool> _hasInit{false};
 };

@@ -7,6 +7,7 @@
 #include "game/BigTips.h"
 #include "redeem/RedeemDialogSeams.h"
 #include "redeem/RedeemEventTrack.h"
+#include "redeem/RedeemInitMgr.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemUserName.h"
 #include "ui/Component.h"
@@ -54,18 +55,11 @@ std::string RedeemLayoutContent::RulePage(int version) { return "说明页面" +
 std::string RedeemLayoutContent::CurrentPackage() { return Package(Version()); }
 void RedeemLayoutContent::LoadCommon() { ui::Package::AddPackage("ui/XCommon"); }
 
-std::string RedeemGameIcons::GetGameIcon(RedeemGameType game) {
-  return "ui://XCommon/gameIcon-" + RedeemGameTypeName(game);
-}
+std::string RedeemGameIcons::GetGameIcon(RedeemGameType game) { return RedeemInitMgr::GetGameIcon(game); }
 std::string RedeemGameIcons::GetChooseGameIconV6(RedeemGameType game) {
-  return "ui://XRedeemV6/choose_img_" + RedeemGameTypeName(game);
+  return RedeemInitMgr::GetChooseGameIconV6(game);
 }
-void RedeemGameIcons::Show(ui::Object* loader, RedeemGameType game) {
-  auto* l = dynamic_cast<ui::Loader*>(loader);
-  if (l == nullptr) return;
-  l->SetURL(kIconLabelUrl);
-  if (ui::Component* label = l->component()) label->SetIcon(GetGameIcon(game));
-}
+void RedeemGameIcons::Show(ui::Object* loader, RedeemGameType game) { RedeemInitMgr::ShowGameIcon(loader, game); }
 
 // [SECTION] Input box
 
@@ -134,7 +128,7 @@ void XRedeemInputDialog::OnEnter() {
     in->SetPromptText(XRedeemUserName::GetShowName(account));
   }
   if (ui::Component* content = contentPane())
-    RedeemGameIcons::Show(content->GetChildByPath("gameTypeIcon.icon"), _gameType);
+    RedeemInitMgr::ShowGameIcon(content->GetChildByPath("gameTypeIcon.icon"), _gameType);
   SetLayoutPrompt();
   if (_version == 5 || _version == 6)
     Orvane::LanguageMgr::Instance().listener.OnLanguageChange(this, [this] { SetLayoutPrompt(); });
@@ -202,7 +196,7 @@ void XRedeemInputDialogV5::OnEnter() {
     in->SetPromptText(XRedeemUserName::GetShowName(account));
   }
   if (ui::Component* content = contentPane())
-    RedeemGameIcons::Show(content->GetChildByPath("gameTypeIcon.icon"), _gameType);
+    RedeemInitMgr::ShowGameIcon(content->GetChildByPath("gameTypeIcon.icon"), _gameType);
   Orvane::LanguageMgr::Instance().listener.OnLanguageChange(this, [this] {
     if (ui::TextInput* in = _box.input())
       in->SetPromptText(Orvane::LanguageMgr::GetLanguageText("提交页面V5.inputBox.input"));
@@ -256,7 +250,7 @@ void XRedeemSuccessDialog::OnEnter() {
     RedeemEventTrack::ShowRedeemOk(_gameType, _outType);
   }
   if (ui::Component* content = contentPane())
-    RedeemGameIcons::Show(content->GetChildByPath("gameTypeIcon.icon"), _gameType);
+    RedeemInitMgr::ShowGameIcon(content->GetChildByPath("gameTypeIcon.icon"), _gameType);
 }
 
 void XRedeemSuccessDialog::InitTouchListener() {
@@ -278,7 +272,7 @@ void XRedeemSuccessDialogV5::OnEnter() {
   if (_outType != GameOutType::Skin) return;
   if (const auto& f = RedeemDialogSeams::ShowSkinSuccess.get()) f(_gameType);
   if (ui::Component* content = contentPane())
-    RedeemGameIcons::Show(content->GetChildByPath("gameTypeIcon.icon"), _gameType);
+    RedeemInitMgr::ShowGameIcon(content->GetChildByPath("gameTypeIcon.icon"), _gameType);
 }
 
 void XRedeemSuccessDialogV5::InitTouchListener() {

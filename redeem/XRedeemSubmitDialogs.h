@@ -31,8 +31,8 @@ struct RedeemLayoutContent {
   static void LoadCommon();
 };
 
-// Addresses of the game pictures: a label that frames a badge, the badge, and the wide
-// banner of the layout-6 choice.
+// Addresses of the game pictures, kept for callers written before the entry's icon helpers:
+// each forwards to RedeemInitMgr, which new code calls.
 struct RedeemGameIcons {
   static constexpr const char* kIconLabelUrl = "ui://XCommon/gameIcon";
   static std::string GetGameIcon(RedeemGameType game);

@@ -23,6 +23,8 @@
 #include "game/MainScene.h"
 #include "game/SettingDialog.h"
 #include "levels/GameControllers.h"
+#include "redeem/SettingDialogV6.h"
+#include "redeem/XRedeemPresenter.h"
 #include "sdk/AdSdkPresenter.h"
 #include "support/RoadStage.h"
 #include "support/ScratchDir.h"
@@ -101,7 +103,10 @@ TEST_F(TopViewTest, TheSettingsButtonTracksAndOpensTheSettings) {
   engine::LogCapture log;
   Tap(bar->btn_Setting.get());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, ClickTrack(TopView::kClickSetting)));
-  EXPECT_TRUE(Orvane::SDialogManager::instance().HasDialog<SettingDialog>());
+  // Layout 6 with money mode on has a settings page of its own.
+  const bool v6 = MainScene::redeemLayoutVersion == 6 && CoreDataPresenter::GameAbData()->openMoney();
+  EXPECT_EQ(Orvane::SDialogManager::instance().HasDialog<SettingDialogV6>(), v6);
+  EXPECT_EQ(Orvane::SDialogManager::instance().HasDialog<SettingDialog>(), !v6);
 }
 
 TEST_F(TopViewTest, FreeSkipsGoFirstThenEachPaidVideoSkipsOnce) {
@@ -189,6 +194,11 @@ TEST_F(TopViewTest, TheBarsTextsFollowTheLanguage) {
 }
 
 TEST_F(TopViewTest, TheBarsControllersFollowTheAbRecordAndTheRedeemLayout) {
+  // A new player's layout, taken from the redeem presenter when the scene starts.
+  EXPECT_EQ(MainScene::redeemLayoutVersion, XRedeemPresenter::Instance().xRedeemVersion());
+  EXPECT_EQ(Page(bar, "Version"), MainScene::redeemLayoutVersion == 6 ? "V6" : "V3");
+  MainScene::redeemLayoutVersion = 3;
+  CoreDataPresenter::Instance().listener.EmitEvent(CoreDataPresenter::EventType::OnAbUpdate);
   EXPECT_EQ(Page(bar, "Version"), "V3");
   EXPECT_EQ(Page(bar, "OpenMoney"), CoreDataPresenter::GameAbData()->openMoney() ? "true" : "false");
   EXPECT_EQ(Page(bar->levelCom.get(), "IsPrize"), "false");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "game/PresenterRegistry.h"
 #include "host/FontMeasurer.h"
 #include "host/InputRouter.h"
+#include "redeem/XRedeemConfigAdapter.h"
 #include "sdk/DefaultProxy.h"
 #include "sdk/Sdk.h"
 #include "ui/UI.h"
@@ -31,8 +33,22 @@ struct TestModeOn {
   TestModeOn() { sdk::bridge::proxy::DefaultProxy::SetTestSwitchesOn(true); }
 };
 
+// The game's adapter with the redeem walk-through (game choice, account name, guides) held
+// back, as the adapter does while a game is in progress.
+struct NoRedeemGuideAdapter : XRedeemConfigAdapter {
+  bool AllowShowXRedeemGuide() override { return false; }
+};
+inline const std::vector<XRedeemConfigAdapterFactory>& NoRedeemGuideAdapters() {
+  static const std::vector<XRedeemConfigAdapterFactory> table{[] { return std::make_unique<NoRedeemGuideAdapter>(); }};
+  return table;
+}
+
 struct RoadStage {
   static constexpr float kDt = 1.f / 60.f;
+
+  // The main road's tests play levels and their dialogs; the redeem walk-through opens
+  // nothing by itself unless a test asks for it before OpenMain.
+  bool redeemGuide = false;
 
   explicit RoadStage(const std::filesystem::path& dataDir = {}, uint32_t seed = 7,
                      engine::PlatformId platform = engine::PlatformId::Desktop) {
@@ -65,6 +81,7 @@ struct RoadStage {
   RoadStage& operator=(const RoadStage&) = delete;
 
   void OpenMain() {
+    if (!redeemGuide) XRedeemHelper::adapterTable = &NoRedeemGuideAdapters();
     engine::LogCapture capture;
     engine->Scenes().LoadScene("MainScene");
     Frames(2);
