@@ -15,6 +15,7 @@
 #include "framework/SDialogManager.h"
 #include "framework/STimer.h"
 #include "framework/Session.h"
+#include "redeem/XRedeemGuideId.h"
 #include "ui/Ref.h"
 
 namespace Redeem {
@@ -24,8 +25,7 @@ class XRedeemDialogV5;
 class RedeemGuideDialogV5 : public Orvane::SDialogX<RedeemGuideDialogV5> {
  public:
   // The steps by index: 0 (the start), then 5001 to 5013. 5014 is stored when it ends.
-  static constexpr std::array<int, 14> gidV5_id = {0,    5001, 5002, 5003, 5004, 5005, 5006,
-                                                   5007, 5008, 5009, 5010, 5011, 5012, 5013};
+  static constexpr const std::array<int, 14>& gidV5_id = XRedeemGuideId::gidV5_id;
   static constexpr float s1 = 1.f, s2 = 2.f, s3 = 3.f, s5 = 5.f;
 
   // The top bar's redeem button that step 5009 points at; unset, that step shows no finger

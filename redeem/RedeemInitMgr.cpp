@@ -6,9 +6,11 @@
 #include "framework/Util.h"
 #include "game/CoreDataPresenter.h"
 #include "game/GameAbData.h"
+#include "game/MainScene.h"
 #include "redeem/AccountInputDialogs.h"
 #include "redeem/RedeemDialogSeams.h"
 #include "redeem/RedeemEventTrack.h"
+#include "redeem/RedeemGuideSeams.h"
 #include "redeem/RedeemScreens.h"
 #include "redeem/SelectGameDialogs.h"
 #include "redeem/UserInfoEditBoxV6.h"
@@ -240,3 +242,14 @@ void RedeemInitMgr::ShowGameIcon(ui::Object* loader, RedeemGameType game) {
   l->SetURL(gameIconLabelUrl);
   if (ui::Component* label = l->component()) label->SetIcon(GetGameIcon(game));
 }
+
+// [SECTION] What the guides point at
+
+ui::Object* RedeemGuideSeams::redeemButton() { return RedeemInitMgr::BtnRedeem->get(); }
+
+ui::Object* RedeemGuideSeams::endNode() {
+  ui::Object* node = RedeemInitMgr::EndNode->get();
+  return node != nullptr ? node : redeemButton();
+}
+
+void RedeemGuideSeams::stopCheckDoubleGuide() { MainScene::StopCheckDoubleGuide(); }

@@ -16,17 +16,14 @@ struct XRedeemGuideId {
   static constexpr int gidV3_3004 = 3004;
   static constexpr int gidV3_3005 = 3005;
   static constexpr int gidV3_3006 = 3006;
+  // Layout 5: 0, then 5001 to 5013.
   static constexpr std::array<int, 14> gidV5_id = {0,    5001, 5002, 5003, 5004, 5005, 5006,
                                                    5007, 5008, 5009, 5010, 5011, 5012, 5013};
+  static constexpr int gidV5_last = 5013;
 
-  // The step after `guideId` in a layout: in layouts 3 and 6, 1001 is followed by 3002 and
-  // every other step by the next number; elsewhere 1001 is followed by 2001, a step whose
-  // next number is 2003 by 2004 (2003 is never reached), every other step by the next number.
-  static constexpr int GetNextGuideId(int guideId, int layoutVersion) {
-    const bool v3 = layoutVersion == 3 || layoutVersion == 6;
-    if (guideId == gid1001) return v3 ? gidV3_3002 : gid2001;
-    const int next = guideId + 1;
-    if (!v3 && next == gid2003) return gid2004;
-    return next;
-  }
+  // The step after `guideId` in the current layout (the guide dialog's order).
+  static int GetNextGuideId(int guideId);
+  // The same for a given layout: in 3 and 6, 1001 leads to 3002; elsewhere 1001 leads to
+  // 2001 and 2002 to 2004 (2003 is never reached this way); any other step to the next number.
+  static int GetNextGuideId(int guideId, int layout);
 };

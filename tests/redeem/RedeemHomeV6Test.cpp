@@ -9,11 +9,14 @@
 
 #include "engine/Log.h"
 #include "framework/SDialogManager.h"
+#include "framework/SPlayer.h"
 #include "game/BigTips.h"
+#include "game/MainScene.h"
 #include "redeem/DoubleGuideDialog.h"
 #include "redeem/RedeemDialogSeams.h"
 #include "redeem/RedeemGuideDialog.h"
 #include "redeem/RedeemGuideSeams.h"
+#include "redeem/RedeemInitMgr.h"
 #include "redeem/RedeemScreens.h"
 #include "redeem/XRedeemDialogV6.h"
 #include "redeem/XRedeemGuideId.h"
@@ -93,7 +96,7 @@ struct RedeemHomeV6 : ::testing::Test {
     btn->SetSortingOrder(200);
     btn->onClick().Add(ui::EventListener::Callback([] { RedeemScreens::OpenXRedeemDialogV6(); }));
     game.stage->root()->AddChild(btn);
-    RedeemGuideSeams::BtnRedeem = std::function<ui::Object*()>([btn] { return btn; });
+    RedeemInitMgr::BtnRedeem = ui::Ref<ui::Object>(btn);
     return btn;
   }
   static std::int64_t GoldAtom() { return XRedeemRewardUtil::goldAtom(); }
@@ -453,8 +456,8 @@ TEST_F(RedeemHomeV6, DoubleGuidePointsAtTheFirstItemInLayout6AndEndsWithoutAHome
     redeem().set_xRedeemVersion(layout);
     redeem().set_DoubleGuideEnd(false);
     testsupport::RedeemFixture::Balances(2000, 8000);
-    int stops = 0;
-    RedeemGuideSeams::StopCheckDoubleGuide = std::function<void()>([&] { ++stops; });
+    Orvane::SPlayer::timer().SetTimer(
+        1.f, [] {}, std::string(MainScene::kDoubleGuideTimer), 0);  // the main scene's check
     ui::Button* btn = RedeemButtonAt(540, 200);
     engine::LogCapture log;
     auto* guide = DoubleGuideDialog::OpenDialog();
@@ -491,7 +494,7 @@ TEST_F(RedeemHomeV6, DoubleGuidePointsAtTheFirstItemInLayout6AndEndsWithoutAHome
     game.Run(1.f);
     EXPECT_EQ(Dialogs().GetDialog<DoubleGuideDialog>(), nullptr);
     EXPECT_TRUE(redeem().DoubleGuideEnd());
-    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(Orvane::SPlayer::timer().HasTimer(MainScene::kDoubleGuideTimer));
     EXPECT_TRUE(log.Contains(TrackLine("d_redeem", "eb_key1,1#")));
     btn->Dispose();
   }
