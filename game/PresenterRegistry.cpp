@@ -8,6 +8,7 @@
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "redeem/XRedeemPresenter.h"
+#include "redeem_side/SkinChipPresenter.h"
 #include "sdk/AdSdkPresenter.h"
 
 namespace {
@@ -29,6 +30,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<GameSdk::AdSdkPresenter>(),
       Entry<CoreDataPresenter>(),
       Entry<Reward::RewardPresenter>(),
+      Entry<SkinChipPresenter>(),
       Entry<XRedeemPresenter>(),
       Entry<LevelPresenter>(),
       Entry<GamePresenter>(),
