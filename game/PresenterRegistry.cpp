@@ -9,6 +9,7 @@
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "redeem/XRedeemPresenter.h"
+#include "redeem_side/SkinChipPresenter.h"
 #include "sdk/AdSdkPresenter.h"
 
 namespace {
@@ -31,6 +32,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<CoreDataPresenter>(),
       Entry<LotteryPresenter>(),
       Entry<Reward::RewardPresenter>(),
+      Entry<SkinChipPresenter>(),
       Entry<XRedeemPresenter>(),
       Entry<LevelPresenter>(),
       Entry<GamePresenter>(),
