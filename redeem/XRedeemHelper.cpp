@@ -1,6 +1,7 @@
 #include "redeem/XRedeemHelper.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,10 +11,14 @@
 #include "game/CoreDataPresenter.h"
 #include "game/GameAbData.h"
 #include "redeem/RedeemEventTrack.h"
+#include "redeem/RedeemGuideDialog.h"
 #include "redeem/RedeemInitMgr.h"
 #include "redeem/RedeemScreens.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemRewardUtil.h"
+#include "redeem_side/SkinChipEventTrack.h"
+#include "redeem_side/SkinChipInitMgr.h"
+#include "redeem_side/SkinChipPresenter.h"
 #include "ui/Package.h"
 
 namespace {
@@ -60,7 +65,16 @@ void XRedeemHelper::Init(ui::Object* redeemBtn, ui::Object* redeemEndNode, ui::O
   _hasInit = true;
   PreloadUi();
   RedeemInitMgr::InitRedeem(redeemBtn, redeemEndNode);
-  if (const auto& init = XRedeemSkinSeams::InitSkinChip.get()) init(skinBtn, skinEndNode);
+  // The skin-chip button opens the page through this facade, and waits while the redeem
+  // guide points at the redeem button (a test may have put its own in place).
+  if (!SkinChipInitMgr::OpenSkinDialog.get()) SkinChipInitMgr::OpenSkinDialog = std::function<void()>(OpenSkinDialog);
+  if (!SkinChipInitMgr::RedeemGuideHoldsTaps.get()) {
+    SkinChipInitMgr::RedeemGuideHoldsTaps = std::function<bool()>([] {
+      const RedeemGuideDialog* guide = Orvane::SDialogManager::instance().GetDialog<RedeemGuideDialog>();
+      return guide != nullptr && guide->guideId() == XRedeemGuideId::gid1001;
+    });
+  }
+  SkinChipInitMgr::InitSkinChip(skinBtn, skinEndNode);
 }
 
 void XRedeemHelper::PreloadUi() {
@@ -89,9 +103,9 @@ void XRedeemHelper::OpenRedeemDialog() {
 
 void XRedeemHelper::OpenSkinDialog() {
   if (!MoneyOn()) return;
-  // The skin-chip page sends its own page tracking.
   RedeemScreens::OpenSkinChipDialog(
       RedeemInitMgr::ScreensFor(XRedeemPresenter::Instance().xRedeemVersion()).skinLayout);
+  SkinChipEventTrack::ShowSkinRedeem();
 }
 
 std::string XRedeemHelper::GetGameCoinIcon(RedeemGameType game) {
@@ -112,10 +126,7 @@ ui::Object* XRedeemHelper::GetSkinRewardSingle(int mul) {
   return make ? make(mul) : nullptr;
 }
 
-bool XRedeemHelper::isSkinChipOff() {
-  const auto& off = XRedeemSkinSeams::IsSkinChipOff.get();
-  return off ? off() : true;
-}
+bool XRedeemHelper::isSkinChipOff() { return SkinChipPresenter::Instance().isSkinChipOff(); }
 
 // [SECTION] Double payout
 

@@ -17,12 +17,8 @@ class Object;
 class RewardRefreshConfig;
 
 struct XRedeemSkinSeams {
-  // Wires the top bar's skin-chip button (and the node its chips fly to).
-  static inline Orvane::SessionValue<std::function<void(ui::Object*, ui::Object*)>> InitSkinChip{nullptr};
   // Layout 1: loads the skin-chip page's package and makes its rows ahead of time.
   static inline Orvane::SessionValue<std::function<void()>> PreloadSkinRowsV1{nullptr};
-  // Whether the skin chips are switched off; off while nothing answers.
-  static inline Orvane::SessionValue<std::function<bool()>> IsSkinChipOff{nullptr};
   // The reward widgets with a multiplier, started with their appear effect.
   static inline Orvane::SessionValue<std::function<ui::Object*(int)>> GetSkinRewardGroup{nullptr};
   static inline Orvane::SessionValue<std::function<ui::Object*(int)>> GetSkinRewardSingle{nullptr};
