@@ -10,6 +10,7 @@
 #include "framework/Util.h"
 #include "framework/tw.h"
 #include "redeem/RedeemEventTrack.h"
+#include "redeem/RedeemGuideSeams.h"
 #include "redeem/RedeemScreens.h"
 #include "redeem/SelectGameDialogs.h"
 #include "redeem/XRedeemConfigAdapter.h"
@@ -111,12 +112,12 @@ void RedeemGuideDialogV5::OnEnter() {
   }
   SetTouchable(true);
   dt = 1.f;
-  if (const auto& button = RedeemButton.get()) {
-    if (ui::Object* b = button()) {
-      _redeemButton = b;
-      // After the button's own action: the home is open when step 5009 looks for it.
-      _redeemHandler = b->onClick().Add([this] { OnRedeemButtonTap(); });
-    }
+  // The top bar's redeem button, which step 5009 points at; without one that step shows no
+  // finger and moves on when the player opens the home.
+  if (ui::Object* b = RedeemGuideSeams::redeemButton()) {
+    _redeemButton = b;
+    // After the button's own action: the home is open when step 5009 looks for it.
+    _redeemHandler = b->onClick().Add([this] { OnRedeemButtonTap(); });
   }
 }
 
@@ -198,8 +199,7 @@ void RedeemGuideDialogV5::Enter(int index) {
     case 5008: PayoutSequence(); break;
     case 5009: {
       RedeemEventTrack::ShowRedeemV5_Finger();
-      const auto& button = RedeemButton.get();
-      ui::Object* target = button ? button() : nullptr;
+      ui::Object* target = RedeemGuideSeams::redeemButton();
       if (target != nullptr) {
         SetFingerMask(target, 10.f);
       } else if (ui::Object* finger = Content("finger")) {

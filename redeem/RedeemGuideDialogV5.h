@@ -28,9 +28,6 @@ class RedeemGuideDialogV5 : public Orvane::SDialogX<RedeemGuideDialogV5> {
   static constexpr const std::array<int, 14>& gidV5_id = XRedeemGuideId::gidV5_id;
   static constexpr float s1 = 1.f, s2 = 2.f, s3 = 3.f, s5 = 5.f;
 
-  // The top bar's redeem button that step 5009 points at; unset, that step shows no finger
-  // and moves on when the player opens the home (OnRedeemButtonTap).
-  static inline Orvane::SessionValue<std::function<ui::Object*()>> RedeemButton{nullptr};
 
   // The amount of a card with `share` (per ten thousand) of the gift: whole diamonds,
   // rounded down to a multiple of `ratio`, never below `ratio`.

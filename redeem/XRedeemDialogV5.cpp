@@ -14,6 +14,7 @@
 #include "redeem/RedeemEventTrack.h"
 #include "redeem/RedeemScreens.h"
 #include "redeem/TestPanel.h"
+#include "redeem/UserInfoEditBoxes.h"
 #include "redeem/XRedeemConfigAdapter.h"
 #include "redeem/XRedeemRewardUtil.h"
 #include "redeem/XRedeemSubmitDialogs.h"
@@ -345,7 +346,7 @@ std::vector<XRedeemItemV5*> XRedeemDialogV5::rows() const {
 void XRedeemDialogV5::OnInit() {
   RedeemLayoutContent::LoadCommon();
   ui::Package::SetExtension<RecordBoxV5>(RecordBoxV5::kUrl);
-  if (const auto& bind = BindUserBox.get()) bind();
+  ui::Package::SetExtension<UserInfoEditBoxV5>(UserInfoEditBoxV5::kUrl);
   SetContentWith(XRedeemHelper::redeemPkgV5, "兑换首页V5", FixMode::Full);
 }
 
@@ -355,7 +356,7 @@ void XRedeemDialogV5::OnEnter() {
   _goldLabel = names()["goldLabel"].asObject();
   _diamondLabel = names()["diamondLabel"].asObject();
   _btnBack = names()["btnBack"].asObject();
-  if (const auto& init = InitUserBox.get()) init(names()["userBox"].asObject());
+  if (auto* box = dynamic_cast<UserInfoEditBoxV5*>(names()["userBox"].asObject())) box->Init();
   _recordBox = dynamic_cast<RecordBoxV5*>(names()["recordBox"].asObject());
   if (RecordBoxV5* box = _recordBox.get()) box->Init(_mainGame);
   InitTopRewardUi();

@@ -110,11 +110,6 @@ class XRedeemDialogV5 : public Orvane::SDialogX<XRedeemDialogV5> {
   // The home most recently made (nullptr when none is open).
   static XRedeemDialogV5* instance();
 
-  // What the account box of the home needs: the box's class is bound to the address of
-  // "用户信息" and its Init run on the child "userBox". Unset, the child stays as authored.
-  static inline Orvane::SessionValue<std::function<void()>> BindUserBox{nullptr};
-  static inline Orvane::SessionValue<std::function<void(ui::Object*)>> InitUserBox{nullptr};
-
   RedeemGameType mainGame() const { return _mainGame; }
   RecordBoxV5* recordBox() const { return _recordBox.get(); }
   std::vector<XRedeemItemV5*> rows() const;

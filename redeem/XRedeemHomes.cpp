@@ -18,6 +18,7 @@
 #include "redeem/RunTextComp.h"
 #include "redeem/RunTextUtil.h"
 #include "redeem/TestPanel.h"
+#include "redeem/UserInfoEditBoxes.h"
 #include "redeem/XRedeemConfigAdapter.h"
 #include "redeem/XRedeemRewardUtil.h"
 #include "redeem/XRedeemSubmitDialogs.h"
@@ -570,6 +571,7 @@ void XRedeemDialogV3::set_stopUpdateReward(bool value) {
 
 void XRedeemDialogV3::OnInit() {
   RedeemLayoutContent::LoadCommon();
+  ui::Package::SetExtension<UserInfoEditBox>(UserInfoEditBox::kUrl);
   SetContentWith("XRedeemV3", "兑换首页V3", FixMode::Full);
 }
 
@@ -587,9 +589,7 @@ void XRedeemDialogV3::OnEnter() {
   _btnRule = names()["btnRule"].asButton();
   _goldLabel = names()["goldLabel"].asLabel();
   _diamondLabel = names()["diamondLabel"].asLabel();
-  if (ui::Component* holder = names()["userBox"].asCom()) {
-    if (const auto& fill = RedeemHomeSeams::FillUserBoxV3.get()) fill(holder);
-  }
+  if (auto* box = dynamic_cast<UserInfoEditBox*>(names()["userBox"].asObject())) box->Init();
   InitTopRewardUi();
   UpdateDailyBox();
   UpdateRedeemItems();

@@ -32,12 +32,6 @@ class TextField;
 
 namespace Redeem {
 
-// What the homes fill without knowing the class: unset, the layout-3 account box stays an
-// empty holder.
-struct RedeemHomeSeams {
-  static inline Orvane::SessionValue<std::function<void(ui::Component* holder)>> FillUserBoxV3;
-};
-
 // [SECTION] Layout 1
 
 class XRedeemItem : public ui::Label {

@@ -22,8 +22,8 @@
 #include "game/BigTips.h"
 #include "game/CoreDataPresenter.h"
 #include "game/GameAbData.h"
+#include "redeem/RedeemInitMgr.h"
 #include "redeem/RedeemScreens.h"
-#include "redeem/SelectGameDialogs.h"
 #include "redeem/XRedeemConfigAdapter.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemRewardUtil.h"
@@ -54,17 +54,6 @@ std::string TestJsonText(const char* key) {
   auto it = json.find(key);
   if (it == json.end() || it->is_null()) return "";
   return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
-// The game-choice dialog of the layout in use; none of them has a game chosen here, as the
-// panel has just cleared the choice.
-void OpenSelectGameDialogOfLayout() {
-  switch (XRedeemPresenter::Instance().xRedeemVersion()) {
-    case 3: Redeem::SelectGameDialogV3::OpenDialog(); break;
-    case 5: Redeem::SelectGameDialogV5::OpenDialog(); break;
-    case 6: Redeem::SelectGameDialogV6::OpenDialog(); break;
-    default: Redeem::RedeemSelectGameDialog::OpenDialog(); break;
-  }
 }
 
 void RaiseUpdateRewardUi() {
@@ -238,7 +227,7 @@ void XRedeemTestModeDialog::AddFeatureRows() {
       [] {
         Orvane::SDialogManager::instance().CloseAllDialog();
         XRedeemPresenter::Instance().ClearSelectGameData_Test();
-        OpenSelectGameDialogOfLayout();
+        RedeemInitMgr::OpenSelectGameDialog();  // no game is chosen now
       },
       true);
   AddTestBtn(

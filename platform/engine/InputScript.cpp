@@ -50,6 +50,7 @@ constexpr Verb kVerbs[] = {
     {"key", InputScriptEvent::Op::Key, "<name>"},
     {"keydown", InputScriptEvent::Op::KeyDown, "<name>"},
     {"keyup", InputScriptEvent::Op::KeyUp, "<name>"},
+    {"text", InputScriptEvent::Op::Text, "<word>"},
     {"accel", InputScriptEvent::Op::Accel, "<x> <y> <z>"},
     {"orientation", InputScriptEvent::Op::Orientation, "<name>"},
     {"shake", InputScriptEvent::Op::Shake, ""},
@@ -96,6 +97,7 @@ std::string ParseAction(const std::vector<std::string_view>& w, InputScriptEvent
     case Op::Key:
     case Op::KeyDown:
     case Op::KeyUp:
+    case Op::Text:
       if (args != 1) return usage;
       e.key = std::string(w[2]);
       return {};

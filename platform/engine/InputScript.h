@@ -17,7 +17,7 @@ namespace engine {
 //   1.50 shake
 // Shake, Turn and Tilt are the desktop's stand-ins for moving the phone (host::DeviceStandIns).
 struct InputScriptEvent {
-  enum class Op { Down, Move, Up, Touch, Wheel, Key, KeyDown, KeyUp, Accel, Orientation, Shake, Turn, Tilt };
+  enum class Op { Down, Move, Up, Touch, Wheel, Key, KeyDown, KeyUp, Text, Accel, Orientation, Shake, Turn, Tilt };
 
   double time = 0.0;  // seconds from the start of the script
   Op op = Op::Down;
@@ -25,7 +25,7 @@ struct InputScriptEvent {
   int fingerId = 0;
   TouchPhase phase = TouchPhase::Began;
   DeviceOrientation orientation = DeviceOrientation::Unknown;
-  std::string key;
+  std::string key;  // a key name, or the word a text line types
   int line = 0;  // where it was written
 };
 

@@ -188,6 +188,7 @@ void InputRouter::Feed(const engine::InputScriptEvent& e) {
       break;
     case Op::KeyDown: KeyDown(e.key); break;
     case Op::KeyUp: KeyUp(e.key); break;
+    case Op::Text: TypeText(e.key); break;
     case Op::Accel: SetAcceleration({e.x, e.y, e.z}); break;
     case Op::Orientation: SetOrientation(e.orientation); break;
     case Op::Shake:

@@ -170,6 +170,16 @@ TEST_F(InputRouterTest, KeysEditTheFocusedTextInput) {
   EXPECT_EQ(input.InputString(), "");
 }
 
+TEST_F(InputRouterTest, ScriptTextLinesTypeIntoTheFocusedInput) {
+  auto* field = ui::Create<ui::TextInput>();
+  field->SetSize(300, 60);
+  stage.root()->AddChild(field);
+  stage.SetFocus(field);
+  for (const auto& e : engine::InputScript::Parse("0 text Player7\n0 text \xc3\xa9\n").events) router.Feed(e);
+  EXPECT_EQ(field->text(), "Player7\xc3\xa9");
+  EXPECT_FALSE(engine::InputScript::Parse("0 text two words\n").errors.empty()) << "one word a line";
+}
+
 TEST_F(InputRouterTest, FeedingFromInsideAFrameThrowsAndNamesTheCause) {
   const engine::InputScriptEvent line = engine::InputScript::Parse("0 down 10 10\n").events.at(0);
   const std::vector<std::pair<const char*, std::function<void()>>> feeds = {

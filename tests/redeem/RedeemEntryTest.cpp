@@ -21,6 +21,7 @@
 #include "game/SettingDialog.h"
 #include "game/TopView.h"
 #include "redeem/AccountInputDialogs.h"
+#include "redeem/RedeemGuideDialog.h"
 #include "redeem/RedeemInitMgr.h"
 #include "redeem/RedeemScreens.h"
 #include "redeem/SelectGameDialogs.h"
@@ -317,8 +318,9 @@ TEST_F(RedeemEntry, Layout6AccountDialogAfterTheFirstChoice) {
   EXPECT_TRUE(log.Contains(TrackLine("c_sumbit_game_id", "")));
   EXPECT_FALSE(Redeem::AccountInputDialogV6::isShowing());
   EXPECT_FALSE(Redeem::SelectGameDialogV6::isShowing()) << "the choice closes with it";
-  EXPECT_TRUE(log.Contains("redeem screen not available: RedeemGuideDialog"))
-      << "the guide check ran at once and asked for step 1001";
+  RedeemGuideDialog* guide = Dialogs().GetDialog<RedeemGuideDialog>();
+  ASSERT_NE(guide, nullptr) << "the guide check ran at once and opened step 1001";
+  EXPECT_EQ(guide->guideId(), XRedeemGuideId::gid1001);
 }
 
 TEST_F(RedeemEntry, Layout3AccountDialogLaterClosesBoth) {
@@ -341,7 +343,7 @@ TEST_F(RedeemEntry, Layout3AccountDialogLaterClosesBoth) {
   EXPECT_FALSE(Redeem::AccountInputDialogV3::isShowing());
   EXPECT_FALSE(Redeem::SelectGameDialogV3::isShowing());
   EXPECT_EQ(redeem().GetUserInfo(g).userName, "");
-  EXPECT_TRUE(log.Contains("redeem screen not available: RedeemGuideDialog"));
+  EXPECT_NE(Dialogs().GetDialog<RedeemGuideDialog>(), nullptr) << "the guide check ran at once";
 }
 
 // [SECTION] Account boxes of layouts 3 and 5

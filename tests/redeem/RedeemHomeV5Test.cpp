@@ -14,6 +14,7 @@
 #include "game/BigTips.h"
 #include "game/LevelPresenter.h"
 #include "redeem/RedeemGuideDialogV5.h"
+#include "redeem/RedeemInitMgr.h"
 #include "redeem/RedeemScreens.h"
 #include "redeem/SelectGameDialogs.h"
 #include "redeem/XRedeemDialogV5.h"
@@ -394,7 +395,7 @@ struct GuideV5 : HomeV5 {
     game.stage->root()->AddChild(redeemButton.get());
     redeemButton->SetXY(100.f, 40.f);
     redeemButton->onClick().Add([] { RedeemScreens::OpenXRedeemDialogV5(); });
-    RedeemGuideDialogV5::RedeemButton = std::function<ui::Object*()>([this] { return redeemButton.get(); });
+    RedeemInitMgr::BtnRedeem = redeemButton;
   }
   RedeemGuideDialogV5* Guide() { return Dialogs().GetDialog<RedeemGuideDialogV5>(); }
   ui::Object* In(const char* path) { return Guide()->contentPane()->GetChildByPath(path); }

@@ -20,6 +20,7 @@
 #include "host/FontMeasurer.h"
 #include "host/InputRouter.h"
 #include "redeem/XRedeemConfigAdapter.h"
+#include "redeem/XRedeemPresenter.h"
 #include "sdk/DefaultProxy.h"
 #include "sdk/Sdk.h"
 #include "ui/UI.h"
@@ -46,8 +47,9 @@ inline const std::vector<XRedeemConfigAdapterFactory>& NoRedeemGuideAdapters() {
 struct RoadStage {
   static constexpr float kDt = 1.f / 60.f;
 
-  // The main road's tests play levels and their dialogs; the redeem walk-through opens
-  // nothing by itself unless a test asks for it before OpenMain.
+  // The main road's tests play levels and their dialogs; the redeem walk-through and the
+  // double-payout guide (which comes once the diamonds reach its item) open nothing by
+  // themselves unless a test asks for them before OpenMain.
   bool redeemGuide = false;
 
   explicit RoadStage(const std::filesystem::path& dataDir = {}, uint32_t seed = 7,
@@ -85,6 +87,7 @@ struct RoadStage {
     engine::LogCapture capture;
     engine->Scenes().LoadScene("MainScene");
     Frames(2);
+    if (!redeemGuide) XRedeemPresenter::Instance().set_DoubleGuideEnd(true);
     for (const auto& e : capture.Entries()) {
       if (e.level >= engine::LogLevel::Error) {
         ADD_FAILURE() << "opening the main scene logged: " << e.text;
