@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "economy/AwardHelper.h"
 #include "economy/CalcPresenter.h"
 #include "economy/RewardPresenter.h"
 #include "engine/Camera.h"
@@ -101,6 +102,8 @@ void MainScene::Start() {
   config = std::make_unique<RewardRefreshConfig>(topView.get());
   animation = std::make_unique<Reward::RewardRefreshAnimation>(*config);
   if (BottomView* bottom = bottomView.get()) bottom->Init();
+  AwardHelper::Init(bottomView.get() != nullptr ? bottomView->btn_Sign.get() : nullptr,
+                    topView.get() != nullptr ? topView->btn_Tip.get() : nullptr);
   // Behind a reward kept from an earlier run the solved level stays done and no level is
   // playable: closing the reward loads the next level, as it does right after a verdict.
   if (!QueueKeptReward() || !levelPre().IsDone()) LoadLevel();
