@@ -1,12 +1,17 @@
 #include "economy/AwardHelper.h"
 
 #include "economy/AwardPresenter.h"
+#include "economy/TipsAnimation.h"
 
 void AwardHelper::Init(ui::Object* /*signBtn*/, ui::Object* tipEndNode) {
   State& state = *s_state;
   if (state.inited) return;
   state.inited = true;
   state.tipEndNode = tipEndNode;
+  // The sign-in's hint icons fly to the top bar's hint button.
+  Award::AwardPresenter::links->showSignFlight = [](engine::Vector2 xy, int count) {
+    TipsAnimation::instance().ShowFlyEffect(AwardHelper::tipEndNode(), AwardHelper::kTipUrl, count, {xy.x, xy.y});
+  };
   Award::AwardPresenter::Instance().CheckTask();
 }
 

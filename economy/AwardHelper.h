@@ -10,6 +10,8 @@
 
 class AwardHelper {
  public:
+  // The hint icon of the sign-in's flight.
+  static constexpr const char* kTipUrl = "ui://Award/奖励Group";
   // `signBtn` is the bottom bar's sign-in button (not kept); `tipEndNode` the top bar's hint
   // button. Later calls in the same session do nothing.
   static void Init(ui::Object* signBtn, ui::Object* tipEndNode);
