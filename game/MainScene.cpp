@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "economy/AwardHelper.h"
 #include "economy/CalcPresenter.h"
 #include "economy/LotteryPresenter.h"
 #include "economy/LotteryUfo.h"
@@ -116,6 +117,8 @@ void MainScene::Start() {
   }
   // The side features of layout 6 find their own buttons once they are part of the game.
   if (redeemLayoutVersion == 6) XRedeemHelperV6::Init(config.get(), nullptr, nullptr, nullptr);
+  AwardHelper::Init(bottomView.get() != nullptr ? bottomView->btn_Sign.get() : nullptr,
+                    topView.get() != nullptr ? topView->btn_Tip.get() : nullptr);
   // Behind a reward kept from an earlier run the solved level stays done and no level is
   // playable: closing the reward loads the next level, as it does right after a verdict.
   if (!QueueKeptReward() || !levelPre().IsDone()) LoadLevel();

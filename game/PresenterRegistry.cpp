@@ -1,5 +1,6 @@
 #include "game/PresenterRegistry.h"
 
+#include "economy/AwardPresenter.h"
 #include "economy/CalcPresenter.h"
 #include "economy/EvaluatePresenter.h"
 #include "economy/LotteryPresenter.h"
@@ -38,6 +39,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<GamePresenter>(),
       Entry<CalcPresenter>(),
       Entry<EvaluatePresenter>(),
+      Entry<Award::AwardPresenter>(),
   };
   return table;
 }
