@@ -1,5 +1,6 @@
 #include "game/PresenterRegistry.h"
 
+#include "economy/BadgePresenter.h"
 #include "economy/CalcPresenter.h"
 #include "economy/EvaluatePresenter.h"
 #include "economy/RewardPresenter.h"
@@ -33,6 +34,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<LevelPresenter>(),
       Entry<GamePresenter>(),
       Entry<CalcPresenter>(),
+      Entry<BadgePresenter>(),
       Entry<EvaluatePresenter>(),
   };
   return table;
