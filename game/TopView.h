@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "economy/RewardItemType.h"
+#include "framework/Session.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
 #include "ui/Text.h"
@@ -49,6 +50,10 @@ class TopView : public ui::Component {
   ui::Ref<ui::Object> ico_Diamond;
   ui::Ref<ui::TextField> text_Gold;
   ui::Ref<ui::TextField> text_Diamond;
+  // The badge collection's button, and where its completion notices appear (the child
+  // "BadgeTipPoint", kept when the bar is built).
+  ui::Ref<ui::Button> btn_Badge;
+  static inline Orvane::SessionValue<ui::Vec2> badgeViewPos;
   float levelHoldTime = 0.f;
   float tipAnimTime = 0.f;
 
@@ -59,6 +64,8 @@ class TopView : public ui::Component {
   void CheckBtnTipAnim();
   // Skips with a free skip when one is left, else offers the skip video.
   void OnSkipClick();
+  // Shows the badge button while badges are open (also after every A/B update).
+  void UpdateBadgeForTest() { UpdateBadge(); }
   // Removes the subscriptions this bar holds.
   void RemoveListeners();
 
@@ -68,6 +75,7 @@ class TopView : public ui::Component {
  private:
   void UpdateSkipState();
   void UpdateOpenMoney();
+  void UpdateBadge();
   // The named controller of a child component (or of the bar for an empty name); a missing
   // one is an asset fault that only leaves that state unshown.
   void SetPage(ui::Component* com, const char* controller, const char* page);
