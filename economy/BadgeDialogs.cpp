@@ -122,8 +122,12 @@ void BadgeTipView::Init(BadgeType type) {
   SetPage(this, "Type", BadgeTypeName(type));
   MainScene* scene = MainScene::Instance;
   TopView* top = scene != nullptr ? scene->GetTopView() : nullptr;
-  if (top == nullptr) return;
+  if (top == nullptr) {
+    Dispose();  // no bar to show it in
+    return;
+  }
   top->AddChild(this);
+  LanguageMgr::AddObserver(this);
   SetXY(TopView::badgeViewPos->x, TopView::badgeViewPos->y);
   tw::RunTween(this, tw::MoveBy(0.5f, -kSlide, 0.f));
   tw::RunTween(this, tw::Sequence({tw::Delay(kFlyDelay), tw::Callback([this] { FlyOut(); })}));
@@ -136,7 +140,11 @@ void BadgeTipView::FlyOut() {
   MainScene* scene = MainScene::Instance;
   TopView* top = scene != nullptr ? scene->GetTopView() : nullptr;
   ui::Button* button = top != nullptr ? top->btn_Badge.get() : nullptr;
-  if (button == nullptr) return;
+  if (button == nullptr) {
+    // Nowhere to fly: it goes, rather than staying on the bar.
+    tw::RunTween(this, tw::RemoveSelf(0.3f));
+    return;
+  }
   SetPivot(0.5f, 0.5f, true);
   tw::RunTween(this, tw::Sequence({
                          tw::MoveTo(0.8f, button->x() - 50.f, button->y() - 50.f, tw::Ease::OutQuart),
@@ -174,6 +182,7 @@ void BadgeDialog::OnEnter() {
       if (view == nullptr) throw std::logic_error("BadgeDialog: \"ui://Badge/徽章\" is not bound to BadgeView");
       view->Init(entry);
       list->AddChild(view);
+      LanguageMgr::AddObserver(view);  // made after the content's texts were bound
       list->ResizeToFit();
     }
   }
@@ -267,6 +276,7 @@ void BadgeInputDialog::SetTexts() {
   ui::Component* content = contentPane();
   OwnText(content, "node.title", "badge_submit_title");
   OwnText(content, "node.info", "badge_submit_info");
+  OwnText(content, "node.btnOk.title", "badge_submit_ok");
   // The redeem prompts say the name is kept on the device; a badge keeps it nowhere.
   ui::TextInput* in = _box.input();
   if (in != nullptr && in->text().empty()) in->SetPromptText(LanguageMgr::GetLanguageText("badge_input_prompt"));

@@ -65,7 +65,7 @@ class TopView : public ui::Component {
   // Skips with a free skip when one is left, else offers the skip video.
   void OnSkipClick();
   // Shows the badge button while badges are open (also after every A/B update).
-  void UpdateBadgeForTest() { UpdateBadge(); }
+  void UpdateBadge();
   // Removes the subscriptions this bar holds.
   void RemoveListeners();
 
@@ -75,7 +75,6 @@ class TopView : public ui::Component {
  private:
   void UpdateSkipState();
   void UpdateOpenMoney();
-  void UpdateBadge();
   // The named controller of a child component (or of the bar for an empty name); a missing
   // one is an asset fault that only leaves that state unshown.
   void SetPage(ui::Component* com, const char* controller, const char* page);

@@ -209,7 +209,7 @@ TEST_F(BadgeScreens, ThePrizeIsShownOnlyForAGameWithAnEntryOfScales) {
 TEST_F(BadgeScreens, TheTopBarShowsTheButtonOnlyWhileBadgesAreOpenAndANoticePerCompletion) {
   TopView* top = MainScene::Instance->GetTopView();
   ASSERT_NE(top, nullptr);
-  top->UpdateBadgeForTest();
+  top->UpdateBadge();
   ASSERT_NE(top->btn_Badge.get(), nullptr);
   EXPECT_TRUE(top->btn_Badge->visible());
   Reward::RewardPresenter::Instance().Add(RewardItemType::Gold, 100);
@@ -225,7 +225,7 @@ TEST_F(BadgeScreens, TheTopBarShowsTheButtonOnlyWhileBadgesAreOpenAndANoticePerC
   EXPECT_TRUE(BadgeDialog::isShowing());
 
   CoreDataPresenter::Instance().gameAbData->badge_switch = 2;
-  top->UpdateBadgeForTest();
+  top->UpdateBadge();
   EXPECT_FALSE(top->btn_Badge->visible());
 }
 
