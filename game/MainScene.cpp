@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "economy/AwardHelper.h"
+#include "economy/BadgePresenter.h"
 #include "economy/CalcPresenter.h"
 #include "economy/LotteryPresenter.h"
 #include "economy/LotteryUfo.h"
@@ -138,18 +139,30 @@ void MainScene::Update() {
   if (curTime > 1.f) {
     curTime = 0.f;
     gamePre().SetOnlineTime(gamePre().OnlineTime() + 1);
+    if (BadgePresenter::OpenBadge()) {
+      BadgePresenter& badges = BadgePresenter::Instance();
+      badges.SetTotalOnlineTime(badges.TotalOnlineTime() + 1);
+    }
   }
   if (Orvane::Util::IsTestMode) TestKeys();
 }
 
 void MainScene::TestKeys() {
   const engine::Input& in = engine::Engine::Current().GetInput();
-  // The digit key 2 clears the wallet's gold and diamonds and the pass count.
+  // The digit key 2 clears the wallet's gold and diamonds and the pass count, and starts the
+  // badge collection again from its first play day.
   if (in.GetKeyDown("2")) {
+    BadgePresenter& badges = BadgePresenter::Instance();
+    badges.SetPlayDay(1);
     auto& wallet = Reward::RewardPresenter::Instance();
     wallet.Clear(RewardItemType::Diamond);
     wallet.Clear(RewardItemType::Gold);
+    badges.SetTotalOnlineTime(0);
     gamePre().SetTotalPassLevelCnt(0);
+    badges.ResetAllBadge();
+    badges.CheckAllTask();
+    badges.SetIsOver(false);
+    badges.listener.EmitEvent(BadgePresenter::EventType::ChangePlayDay);
   }
   // Space shows the queue dialog at a fixed place, to check its layout.
   if (in.GetKeyDown("Space")) QueueDialog::OpenDialog(50);

@@ -1,6 +1,7 @@
 #include "game/PresenterRegistry.h"
 
 #include "economy/AwardPresenter.h"
+#include "economy/BadgePresenter.h"
 #include "economy/CalcPresenter.h"
 #include "economy/EvaluatePresenter.h"
 #include "economy/LotteryPresenter.h"
@@ -38,6 +39,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<LevelPresenter>(),
       Entry<GamePresenter>(),
       Entry<CalcPresenter>(),
+      Entry<BadgePresenter>(),
       Entry<EvaluatePresenter>(),
       Entry<Award::AwardPresenter>(),
   };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "economy/BadgeDialogs.h"
+#include "economy/BadgePresenter.h"
 #include "economy/RewardPresenter.h"
 #include "engine/Log.h"
 #include "framework/LanguageMgr.h"
@@ -20,6 +22,7 @@
 #include "sdk/AdSdkPresenter.h"
 #include "sdk/Track.h"
 #include "ui/Controller.h"
+#include "ui/Package.h"
 #include "ui/Transition.h"
 
 using GameSdk::AdSdkPresenter;
@@ -54,6 +57,14 @@ void TopView::Init() {
   ico_Diamond = GetChildByPath("btn_Diamond.n4");
   text_Gold = dynamic_cast<ui::TextField*>(GetChildByPath("btn_Gold.n5"));
   text_Diamond = dynamic_cast<ui::TextField*>(GetChildByPath("btn_Diamond.n5"));
+
+  if (ui::Object* point = GetChild("BadgeTipPoint")) *badgeViewPos = ui::Vec2{point->x(), point->y()};
+  btn_Badge = dynamic_cast<ui::Button*>(GetChild("btn_Badge"));
+  if (ui::Button* b = btn_Badge.get()) Orvane::SUiKitExtend::AddButtonClick(b, [] { BadgeDialog::OpenDialog(); });
+  BadgeUi::Bind();
+  BadgePresenter::Instance().listener.OnBadgeComplete(this, [](BadgeType type) {
+    if (auto* tip = dynamic_cast<BadgeTipView*>(ui::Package::CreateObjectFromURL(BadgeUi::kTipUrl))) tip->Init(type);
+  });
 
   GamePresenter& game = GamePresenter::Instance();
   AdSdkPresenter& ads = AdSdkPresenter::Instance();
@@ -110,7 +121,9 @@ void TopView::Init() {
   CoreDataPresenter::Instance().listener.OnAbUpdate(this, [this] {
     UpdateOpenMoney();
     UpdateVersion();
+    UpdateBadge();
   });
+  UpdateBadge();
   UpdateLevel();
 }
 
@@ -152,6 +165,10 @@ void TopView::UpdateVersion() { SetPage(this, "Version", MainScene::redeemLayout
 void TopView::UpdateOpenMoney() {
   const auto ab = CoreDataPresenter::GameAbData();
   SetPage(this, "OpenMoney", ab != nullptr && ab->openMoney() ? "true" : "false");
+}
+
+void TopView::UpdateBadge() {
+  if (ui::Button* b = btn_Badge.get()) b->SetVisible(BadgePresenter::OpenBadge());
 }
 
 void TopView::UpdateSkipState() {
@@ -203,6 +220,7 @@ void TopView::RemoveListeners() {
   GamePresenter::Instance().listener.RemoveGone(this);
   CoreDataPresenter::Instance().listener.RemoveGone(this);
   Reward::RewardPresenter::Instance().listener.RemoveGone(this);
+  BadgePresenter::Instance().listener.RemoveGone(this);
   AdSdkPresenter::Instance().listener().RemoveGone(&jiVideo());
   if (ui::TextField* q = text_Question.get()) Orvane::LanguageMgr::Instance().listener.RemoveGone(q);
   SPlayer::timer().RemoveTimer(kTipAnimTimer);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "economy/RewardItemType.h"
+#include "framework/Session.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
 #include "ui/Text.h"
@@ -55,6 +56,10 @@ class TopView : public ui::Component {
   ui::Ref<ui::Object> ico_Diamond;
   ui::Ref<ui::TextField> text_Gold;
   ui::Ref<ui::TextField> text_Diamond;
+  // The badge collection's button, and where its completion notices appear (the child
+  // "BadgeTipPoint", kept when the bar is built).
+  ui::Ref<ui::Button> btn_Badge;
+  static inline Orvane::SessionValue<ui::Vec2> badgeViewPos;
   float levelHoldTime = 0.f;
   float tipAnimTime = 0.f;
 
@@ -65,6 +70,8 @@ class TopView : public ui::Component {
   void CheckBtnTipAnim();
   // Skips with a free skip when one is left, else offers the skip video.
   void OnSkipClick();
+  // Shows the badge button while badges are open (also after every A/B update).
+  void UpdateBadge();
   // Removes the subscriptions this bar holds.
   void RemoveListeners();
 

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "economy/BadgeDialogs.h"
+#include "economy/BadgePresenter.h"
+#include "economy/RewardPresenter.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/LegacyUi.h"
@@ -30,6 +33,7 @@
 #include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
 #include "framework/Util.h"
+#include "game/CoreDataPresenter.h"
 #include "game/Dialog_LevelReward.h"
 #include "game/Dialog_Tip.h"
 #include "game/GamePresenter.h"
@@ -39,6 +43,7 @@
 #include "game/QueueDialog.h"
 #include "game/SaveUnavailableDialog.h"
 #include "game/SettingDialog.h"
+#include "game/TopView.h"
 #include "host/Viewport.h"
 #include "levels/GameControllers.h"
 #include "redeem/DoubleGuideDialog.h"
@@ -441,6 +446,48 @@ TEST_P(ScreenFitIn, RedeemTestPanel) {
   game.Frames(1);
   shot("test_panel_end");
   CloseDialog<XRedeemTestModeDialog>();
+}
+
+// The badge screens with a collection of five, three complete; with BT_RENDER_DUMP set, each
+// is also written there as a picture.
+TEST_P(ScreenFitIn, BadgeDialogs) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/badge_" + what + "_" + GetParam() + ".png");
+    }
+  };
+  CoreDataPresenter::Instance().gameCoreConfig->badgeList =
+      std::vector<GameCoreConfig::BadgeInfo>{{1, 0, 1, 3}, {2, 0, 2, 5}, {3, 0, 3, 100}, {4, 0, 4, 30}, {5, 3, 3, 500}};
+  CoreDataPresenter::Instance().gameCoreConfig->badgePrice = 10;
+  BadgePresenter& badges = BadgePresenter::Instance();
+  badges.Launcher();
+  badges.CheckAllTask();
+  Reward::RewardPresenter::Instance().Add(RewardItemType::Gold, 150);
+  GamePresenter::Instance().SetTotalPassLevelCnt(3);
+  badges.CheckAllTask();
+  MainScene::Instance->GetTopView()->UpdateBadge();
+  Settle(3.f);  // the completion notices come and go
+  shot("main");
+  BadgeDialog::OpenDialog();
+  Settle();
+  shot("collection");
+  BadgeInputDialog::OpenDialog();
+  Settle();
+  shot("submit");
+  CloseDialog<BadgeInputDialog>();
+  BadgeSuccessDialog::OpenDialog();
+  Settle();
+  shot("success");
+  CloseDialog<BadgeSuccessDialog>();
+  badges.SetIsOver(true);
+  Settle();
+  shot("collection_over");
+  CloseDialog<BadgeDialog>();
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {
