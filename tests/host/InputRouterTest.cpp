@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
+#include "engine/Log.h"
 #include "host/InputRouter.h"
 #include "host/Run.h"
 #include "host/ScriptPlayer.h"
@@ -177,6 +178,7 @@ TEST_F(InputRouterTest, ScriptTextLinesTypeIntoTheFocusedInput) {
   stage.SetFocus(field);
   for (const auto& e : engine::InputScript::Parse("0 text Player7\n0 text \xc3\xa9\n").events) router.Feed(e);
   EXPECT_EQ(field->text(), "Player7\xc3\xa9");
+  engine::LogCapture log;  // the refused line is logged
   EXPECT_FALSE(engine::InputScript::Parse("0 text two words\n").errors.empty()) << "one word a line";
 }
 
