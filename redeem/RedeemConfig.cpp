@@ -8,6 +8,7 @@
 #include "engine/JsonDepth.h"
 #include "engine/Log.h"
 #include "framework/Session.h"
+#include "game/ConfigSection.h"
 #include "game/CoreDataPresenter.h"
 #include "redeem/XRedeemPresenter.h"
 #include "sdk/SdkAb.h"
@@ -154,27 +155,11 @@ std::optional<RedeemConfig> RedeemConfig::FromConfigText(std::string_view text, 
 XRedeemAbUtil& XRedeemAbUtil::instance() { return Orvane::Session::Current().Get<XRedeemAbUtil>(); }
 
 const RedeemConfig* XRedeemAbUtil::redeemConfig() {
-  if (_redeemConfig) return &*_redeemConfig;
-  std::string text;
-  try {
-    text = CoreDataPresenter::GameCoreConfigOriginData();
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("redeemConfig parse error:") + e.what());
-    return nullptr;
-  }
-  return ReadFrom(text);
+  return ConfigSection::Kept(_redeemConfig, "redeemConfig", kNoRedeemsMessage);
 }
 
 const RedeemConfig* XRedeemAbUtil::ReadFrom(std::string_view text) {
-  std::string error;
-  std::optional<RedeemConfig> read = RedeemConfig::FromConfigText(text, error);
-  if (!read) {
-    _redeemConfig.reset();
-    engine::Log::Error(error == kNoRedeemsMessage ? error : "redeemConfig parse error:" + error);
-    return nullptr;
-  }
-  _redeemConfig = std::move(read);
-  return &*_redeemConfig;
+  return ConfigSection::ReadFrom(_redeemConfig, text, "redeemConfig", kNoRedeemsMessage);
 }
 
 int XRedeemAbUtil::abTargetLv() {

@@ -15,6 +15,7 @@
 #include "framework/LanguageMgr.h"
 #include "framework/RandomUtil.h"
 #include "framework/Util.h"
+#include "game/ConfigSection.h"
 #include "game/CoreDataPresenter.h"
 #include "redeem/RedeemDialogSeams.h"
 #include "redeem/RunTextComp.h"
@@ -180,27 +181,11 @@ void SkinChipPresenter::OnNewDay() {
 }
 
 const SkinChipConfig* SkinChipPresenter::skinChipConfig() {
-  if (_config) return &*_config;
-  std::string text;
-  try {
-    text = CoreDataPresenter::GameCoreConfigOriginData();
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("skinChipConfig parse error:") + e.what());
-    return nullptr;
-  }
-  return ReadConfigFrom(text);
+  return ConfigSection::Kept(_config, "skinChipConfig", kNoSkinChipMessage);
 }
 
 const SkinChipConfig* SkinChipPresenter::ReadConfigFrom(std::string_view text) {
-  std::string error;
-  std::optional<SkinChipConfig> read = SkinChipConfig::FromConfigText(text, error);
-  if (!read) {
-    _config.reset();
-    engine::Log::Error(error == kNoSkinChipMessage ? error : "skinChipConfig parse error:" + error);
-    return nullptr;
-  }
-  _config = std::move(read);
-  return &*_config;
+  return ConfigSection::ReadFrom(_config, text, "skinChipConfig", kNoSkinChipMessage);
 }
 
 // [SECTION] Lookups
