@@ -2,6 +2,7 @@
 
 #include "economy/CalcPresenter.h"
 #include "economy/EvaluatePresenter.h"
+#include "economy/NewbieTaskPresenter.h"
 #include "economy/RewardPresenter.h"
 #include "framework/SPresenter.h"
 #include "game/CoreDataPresenter.h"
@@ -33,6 +34,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<LevelPresenter>(),
       Entry<GamePresenter>(),
       Entry<CalcPresenter>(),
+      Entry<NewbieTaskPresenter>(),
       Entry<EvaluatePresenter>(),
   };
   return table;
