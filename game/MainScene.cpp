@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "economy/CalcPresenter.h"
-#include "economy/NewbieTaskPresenter.h"
 #include "economy/RewardPresenter.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -168,8 +167,6 @@ void MainScene::LoadLevel() {
     }
     TrackLevel("stage_start");
     level.SetIsDone(false);
-    // Tasks completed in the level just left bring the newbie dialog, once.
-    NewbieTaskPresenter::Instance().CheckForceOpenDelay();
   }
   level.SetLevelID(CoreDataPresenter::LevelConfig().GetLevelID(level.LevelIndex()));
   level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);

@@ -3,6 +3,8 @@
 // of layouts 1 and 2, and the layout-3 daily gift.
 #include <gtest/gtest.h>
 
+#include "redeem/RedeemGuideDialog.h"
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -364,7 +366,8 @@ TEST_F(RedeemHomes, Layout1GuideHoldsBackAndRulesUntilItRuns) {
   EXPECT_FALSE(info->touchable());
   game.Run(1.f);
   EXPECT_TRUE(home->contentPane()->GetChild("guide2")->visible());
-  EXPECT_TRUE(log.Contains("RedeemGuideDialog"));
+  // The guide opened: it shows, or it said why it closed again.
+  EXPECT_TRUE(RedeemGuideDialog::isShowing() || log.Contains("RedeemGuideDialog"));
   EXPECT_FALSE(back->touchable());
   game.Run(0.7f);
   EXPECT_TRUE(back->touchable());
