@@ -5,6 +5,7 @@
 #include "economy/CalcPresenter.h"
 #include "economy/EvaluatePresenter.h"
 #include "economy/LotteryPresenter.h"
+#include "economy/NewbieTaskPresenter.h"
 #include "economy/RewardPresenter.h"
 #include "framework/SPresenter.h"
 #include "game/CoreDataPresenter.h"
@@ -40,6 +41,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<GamePresenter>(),
       Entry<CalcPresenter>(),
       Entry<BadgePresenter>(),
+      Entry<NewbieTaskPresenter>(),
       Entry<EvaluatePresenter>(),
       Entry<Award::AwardPresenter>(),
   };

@@ -8,8 +8,10 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <vector>
 
+#include "economy/NewbieTaskPresenter.h"
 #include "engine/Log.h"
 #include "framework/SDialogManager.h"
 #include "game/CoreDataPresenter.h"
@@ -143,6 +145,15 @@ struct BottomViewTest : ::testing::Test {
 
 TEST(BottomViewMain, WithNoFeatureBuiltTheBarStaysHiddenAndEmpty) {
   RoadStage game;
+  // The features give their entries from their presenters: a game without those presenters.
+  static const std::vector<Orvane::PresenterRegistration> table = [] {
+    std::vector<Orvane::PresenterRegistration> t;
+    for (const auto& entry : PresenterRegistry()) {
+      if (entry.type != std::type_index(typeid(NewbieTaskPresenter))) t.push_back(entry);
+    }
+    return t;
+  }();
+  Orvane::SPlayer::presenterTable = &table;
   game.OpenMain();
   game.Run(1.f);
   // The lottery is built and gives its entry at start-up; with its A/B switch off it is as

@@ -3,6 +3,8 @@
 // of layouts 1 and 2, and the layout-3 daily gift.
 #include <gtest/gtest.h>
 
+#include "redeem/RedeemGuideDialog.h"
+
 #include <fstream>
 #include <functional>
 #include <sstream>
