@@ -209,7 +209,7 @@ void BadgeDialog::FillPrize() {
                          "; the prize shows no amount");
   }
   if (auto* text = dynamic_cast<ui::TextField*>(content->GetChildByPath("bottomView.moneyText")))
-    text->SetText(amount ? "+" + std::to_string(*amount) : std::string());
+    text->SetText(amount ? std::string("+").append(std::to_string(*amount)) : std::string());
   // The amount is in another game's currency: it is shown, never paid.
   for (const char* path : {"bottomView.smallMoney", "bottomView.notPaid"}) {
     if (ui::Object* o = content->GetChildByPath(path)) o->SetVisible(amount.has_value());

@@ -110,7 +110,7 @@ void LotteryDialog::UpdatePrize() {
   if (auto* loader = Child<ui::Loader>(top, "iLoader")) {
     loader->SetURL(std::string(FunctionButton::kCurrencyIconPrefix) + RedeemGameTypeName(game));
   }
-  if (auto* text = Child<ui::TextField>(top, "rewardText")) text->SetText("x" + std::to_string(*amount));
+  if (auto* text = Child<ui::TextField>(top, "rewardText")) text->SetText(std::string("x").append(std::to_string(*amount)));
 }
 
 void LotteryDialog::UpdateResultTexts() {

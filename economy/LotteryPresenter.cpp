@@ -19,9 +19,14 @@
 namespace {
 
 std::string JoinNums(const std::vector<int>& nums) {
-  std::string out;
-  for (int n : nums) out += (out.empty() ? "" : ",") + std::to_string(n);
-  return "[" + out + "]";
+  // Appended piece by piece: GCC 12 at -O2 takes the literal-plus-string form for an overlap.
+  std::string out = "[";
+  for (size_t i = 0; i < nums.size(); ++i) {
+    if (i > 0) out += ',';
+    out += std::to_string(nums[i]);
+  }
+  out += ']';
+  return out;
 }
 
 }  // namespace

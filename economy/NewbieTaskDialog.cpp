@@ -63,7 +63,9 @@ void NewbieTaskItem::Init(const NTaskEntry& entry) {
   if (ui::Object* btn = GetChild("btnTask")) {
     btn->SetText(std::to_string(std::min(entry.curValue, entry.targetValue)) + "/" + std::to_string(entry.targetValue));
   }
-  if (ui::Object* t = GetChild("progressText")) t->SetText("+" + std::to_string(entry.progressValue) + "%");
+  if (ui::Object* t = GetChild("progressText")) {
+    t->SetText(std::string("+").append(std::to_string(entry.progressValue)).append("%"));
+  }
 }
 
 void NewbieTaskItem::SetClaim(std::function<void()> callback) {
@@ -75,7 +77,7 @@ void NewbieTaskItem::SetClaim(std::function<void()> callback) {
     const int share = e->progressValue;
     // A row shown in another state (a badly authored page) claims nothing.
     if (!Newbie().ClaimFromRow(_index)) return;
-    BigTips::ShowTips("+" + std::to_string(share) + "%");
+    BigTips::ShowTips(std::string("+").append(std::to_string(share)).append("%"));
     if (callback) callback();
   });
 }

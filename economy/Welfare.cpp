@@ -27,7 +27,7 @@ std::optional<std::int64_t> PrizeAmount(int price) {
 
 std::string PrizeText(int price) {
   const auto amount = PrizeAmount(price);
-  return amount ? "+" + std::to_string(*amount) : std::string();
+  return amount ? std::string("+").append(std::to_string(*amount)) : std::string();
 }
 
 std::string MainGameCode() {

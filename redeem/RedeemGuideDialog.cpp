@@ -355,7 +355,7 @@ void RedeemGuideRewardDialogs::OnInit() {
 void RedeemGuideRewardDialogs::OnEnter() {
   const RedeemConfig* config = XRedeemPresenter::redeemConfig();
   _rewardDiamond = config != nullptr ? config->guideReward : 0;
-  names()["m_valText"].SetText("+" + XRedeemRewardUtil::ToDiamondString(_rewardDiamond));
+  names()["m_valText"].SetText(std::string("+").append(XRedeemRewardUtil::ToDiamondString(_rewardDiamond)));
   if (ui::Object* icon = names()["diamondIcon"].asObject())
     icon->SetIcon(XRedeemHelper::configAdapter().GetRewardTypeIcon(GameOutType::Diamond));
   RedeemEventTrack::EnterRedeemNewGuide();

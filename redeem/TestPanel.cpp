@@ -81,7 +81,7 @@ ui::Label* TestPanel::AddLine(TextFunc value, std::optional<std::string> key) {
       auto it = _lines.find(k);
       if (l == nullptr || it == _lines.end()) return;
       std::string text = it->second.func();
-      if (it->second.other) text += "\n" + it->second.other();
+      if (it->second.other) text.append("\n").append(it->second.other());
       l->SetTitle(text);
     });
   } else {

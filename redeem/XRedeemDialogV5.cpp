@@ -162,8 +162,8 @@ void XRedeemItemV5::UpdateUi() {
   if (_ico != nullptr) _ico->SetIcon(GameCoinIcon(_gameType));
   if (_iconBig != nullptr) _iconBig->SetIcon(GameCoinIcon(_gameType));
   if (_rewardText != nullptr)
-    _rewardText->SetText(
-        "+" + Orvane::Util::ToThousandString(static_cast<double>(_redeemEntry.GetRewardValWithGameID(_gameType))));
+    _rewardText->SetText(std::string("+").append(
+        Orvane::Util::ToThousandString(static_cast<double>(_redeemEntry.GetRewardValWithGameID(_gameType)))));
 
   const std::string typeIcon = XRedeemHelper::configAdapter().GetRewardTypeIcon(kind);
   SetPage(_barTitle, "type", Lower(KindName(kind)));

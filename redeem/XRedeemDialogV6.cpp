@@ -125,7 +125,7 @@ void XRedeemItemV6::UpdateUi() {
   }
   _ico->SetIcon(CoinIcon(_gameType));
   _iconBig->SetIcon(CoinIconBig(_gameType));
-  _rewardText->SetText("+" + std::to_string(e.GetRewardValWithGameID(_gameType)));
+  _rewardText->SetText(std::string("+").append(std::to_string(e.GetRewardValWithGameID(_gameType))));
 
   XRedeemConfigAdapterBase& adapter = XRedeemHelper::configAdapter();
   if (out == GameOutType::Double) {
@@ -357,10 +357,10 @@ void DailyRewardDialogV6::OnEnter() {
   SetPage(_node.get(), "type", Lower(GameOutTypeName(_reward.type)));
   if (_reward.type == GameOutType::Diamond) {
     Need<ui::Object>(_node.get(), "diamondText", "DailyRewardDialogV6")
-        ->SetText("+" + XRedeemRewardUtil::ToDiamondString(_reward.reward));
+        ->SetText(std::string("+").append(XRedeemRewardUtil::ToDiamondString(_reward.reward)));
   } else {
     Need<ui::Object>(_node.get(), "goldText", "DailyRewardDialogV6")
-        ->SetText("+" + XRedeemRewardUtil::ToGoldString(_reward.reward));
+        ->SetText(std::string("+").append(XRedeemRewardUtil::ToGoldString(_reward.reward)));
   }
   XRedeemConfigAdapterBase& adapter = XRedeemHelper::configAdapter();
   for (GameOutType kind : {GameOutType::Diamond, GameOutType::Gold}) {

@@ -165,7 +165,7 @@ void XRedeemItem::UpdateUi() {
     }
   }
   if (auto* add = dynamic_cast<ui::TextField*>(GetChild("addText")))
-    add->SetText("+" + std::to_string(e.GetRewardValWithGameID(_gameType)));
+    add->SetText(std::string("+").append(std::to_string(e.GetRewardValWithGameID(_gameType))));
   if (TaskDone(e)) Disable(_btnRedeem);
 }
 
@@ -376,7 +376,7 @@ void XRedeemItemV2::UpdateUi() {
   const RedeemShowEntry& e = _redeemEntry;
   if (_ico != nullptr) RedeemGameIcons::Show(_ico, _gameType);
   if (_iconBig != nullptr) RedeemGameIcons::Show(_iconBig, _gameType);
-  if (_rewardText != nullptr) _rewardText->SetText("+" + std::to_string(e.GetRewardValWithGameID(_gameType)));
+  if (_rewardText != nullptr) _rewardText->SetText(std::string("+").append(std::to_string(e.GetRewardValWithGameID(_gameType))));
   if (ui::Label* target = _collectTarget) {
     SetPage(target, "type", Lower(GameOutTypeName(e.outType)));
     target->SetIcon(Icon(e.outType));
@@ -513,7 +513,7 @@ void XRedeemItemV3::UpdateUi() {
   RedeemGameIcons::Show(GetChild("ico"), _gameType);
   RedeemGameIcons::Show(GetChild("iconBig"), _gameType);
   if (auto* reward = dynamic_cast<ui::TextField*>(GetChild("rewardText")))
-    reward->SetText("+" + std::to_string(e.GetRewardValWithGameID(_gameType)));
+    reward->SetText(std::string("+").append(std::to_string(e.GetRewardValWithGameID(_gameType))));
   if (e.outType == GameOutType::Double) {
     if (barNode != nullptr) barNode->SetIcon(Icon(GameOutType::Diamond));
     if (barNode2 != nullptr) barNode2->SetIcon(Icon(GameOutType::Gold));
@@ -690,9 +690,9 @@ void DailyRewardDialogV3::OnEnter() {
   SetPage(contentPane(), "type", diamond ? "diamond" : "gold");
   if (diamond) {
     if (auto* t = dynamic_cast<ui::TextField*>(names()["diamondText"].asObject()))
-      t->SetText("+" + XRedeemRewardUtil::ToDiamondString(_reward.reward));
+      t->SetText(std::string("+").append(XRedeemRewardUtil::ToDiamondString(_reward.reward)));
   } else if (auto* t = dynamic_cast<ui::TextField*>(names()["goldText"].asObject())) {
-    t->SetText("+" + XRedeemRewardUtil::ToGoldString(_reward.reward));
+    t->SetText(std::string("+").append(XRedeemRewardUtil::ToGoldString(_reward.reward)));
   }
   if (ui::Object* kind = names()["kindIcon"].asObject())
     kind->SetIcon(Icon(diamond ? GameOutType::Diamond : GameOutType::Gold));

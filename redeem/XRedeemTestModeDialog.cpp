@@ -302,7 +302,7 @@ void XRedeemTestModeDialog::AddGameListRows() {
   });
   for (int n = 3; n <= 9; ++n) {
     std::string list = "1";
-    for (int i = 2; i <= n; ++i) list += "," + std::to_string(i);
+    for (int i = 2; i <= n; ++i) list.append(",").append(std::to_string(i));
     AddTestBtn(list, [this, list] {
       if (ui::TextInput* in = _gameListInput.get()) in->SetText(list);
       BigTips::ShowTips(std::string("选择后，确定输入"));

@@ -187,7 +187,7 @@ TEST_F(BadgeScreens, ThePrizeIsShownOnlyForAGameWithAnEntryOfScales) {
     ASSERT_NE(d, nullptr);
     const auto amount = BadgeUi::PrizeAmount(shown);
     ASSERT_TRUE(amount.has_value());
-    EXPECT_EQ(Text(d->contentPane(), "bottomView.moneyText"), "+" + std::to_string(*amount));
+    EXPECT_EQ(Text(d->contentPane(), "bottomView.moneyText"), std::string("+").append(std::to_string(*amount)));
     EXPECT_TRUE(d->contentPane()->GetChildByPath("bottomView.notPaid")->visible());
     d->Close();
     game.Frames(30);

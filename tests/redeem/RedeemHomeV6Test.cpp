@@ -183,7 +183,7 @@ TEST_F(RedeemHomeV6, RowsFollowTheBalancesAndTheirTapsTakeThePresentersRoad) {
   EXPECT_EQ(Page(gold->GetChild("barNode"), "type"), "gold");
   EXPECT_EQ(gold->GetChild("iconBig")->icon(), "ui://XRedeemV6/coin_big_FF");
   EXPECT_EQ(gold->GetChild("rewardText")->text(),
-            "+" + std::to_string(gold->RedeemEntry().GetRewardValWithGameID(G::FF)));
+            std::string("+").append(std::to_string(gold->RedeemEntry().GetRewardValWithGameID(G::FF))));
 
   struct Case {
     const char* what;
@@ -271,7 +271,7 @@ TEST_F(RedeemHomeV6, ANewMainGameRebuildsTheRowsButNotTheBanner) {
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->GetChild("ico")->icon(), "ui://XRedeemV6/coin-RB");
   EXPECT_EQ(row->GetChild("rewardText")->text(),
-            "+" + std::to_string(row->RedeemEntry().GetRewardValWithGameID(G::RB)));
+            std::string("+").append(std::to_string(row->RedeemEntry().GetRewardValWithGameID(G::RB))));
   EXPECT_EQ(home->contentPane()->GetChildByPath("banner.iLabel")->icon(), banner);
 }
 
@@ -420,7 +420,7 @@ TEST_F(RedeemHomeV6, TheNewPlayerGiftPaysOnceWhenItCloses) {
   ASSERT_NE(gift, nullptr);
   const std::int64_t reward = XRedeemPresenter::redeemConfig()->guideReward;
   EXPECT_EQ(gift->rewardDiamond(), reward);
-  EXPECT_EQ(gift->contentPane()->GetChild("m_valText")->text(), "+" + XRedeemRewardUtil::ToDiamondString(reward));
+  EXPECT_EQ(gift->contentPane()->GetChild("m_valText")->text(), std::string("+").append(XRedeemRewardUtil::ToDiamondString(reward)));
   EXPECT_TRUE(log.Contains(TrackLine("s_new_gift", "eb_key1,FF#")));
   const std::int64_t before = DiamondAtom();
   Tap(gift->contentPane()->GetChild("btnClaim"));
