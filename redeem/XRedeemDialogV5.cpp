@@ -16,6 +16,7 @@
 #include "redeem/TestPanel.h"
 #include "redeem/UserInfoEditBoxes.h"
 #include "redeem/XRedeemConfigAdapter.h"
+#include "redeem/XRedeemHelper.h"
 #include "redeem/XRedeemRewardUtil.h"
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "ui/Controller.h"
@@ -70,10 +71,6 @@ void DropPresenterSubscriptions(ui::Object* obj) {
 }
 
 }  // namespace
-
-std::string GameCoinIcon(RedeemGameType game) {
-  return std::string("ui://") + XRedeemHelper::commonPkg + "/coin-" + RedeemGameTypeName(game);
-}
 
 // [SECTION] Row
 
@@ -159,8 +156,8 @@ void XRedeemItemV5::UpdateUi() {
     }
     if (bar != nullptr) bar->SetValue(_redeemEntry.progress * 100.0);
   }
-  if (_ico != nullptr) _ico->SetIcon(GameCoinIcon(_gameType));
-  if (_iconBig != nullptr) _iconBig->SetIcon(GameCoinIcon(_gameType));
+  if (_ico != nullptr) _ico->SetIcon(XRedeemHelper::GetGameCoinIcon(_gameType));
+  if (_iconBig != nullptr) _iconBig->SetIcon(XRedeemHelper::GetGameCoinIcon(_gameType));
   if (_rewardText != nullptr)
     _rewardText->SetText(std::string("+").append(
         Orvane::Util::ToThousandString(static_cast<double>(_redeemEntry.GetRewardValWithGameID(_gameType)))));
@@ -177,7 +174,7 @@ void XRedeemItemV5::UpdateUi() {
       const RedeemShowEntry& e = _redeemEntries[static_cast<size_t>(i)];
       if (ui::Object* title = grad->GetChild("title"))
         title->SetText(Orvane::Util::ToThousandString(static_cast<double>(e.GetRewardValWithGameID(_gameType))));
-      grad->SetIcon(GameCoinIcon(_gameType));
+      grad->SetIcon(XRedeemHelper::GetGameCoinIcon(_gameType));
     }
   }
   if (kind == GameOutType::Task) {
@@ -287,7 +284,7 @@ void RecordBoxV5::UpdateUi() {
       const RedeemShowEntry& e = Orvane::RandomUtil::ArrayRandom(redeemEntries);
       title->SetVar("id", p.RandomIDV5());
       title->SetVar("count", Orvane::Util::ToThousandString(static_cast<double>(e.GetRewardValWithGameID(_mainGame))));
-      title->SetVar("type", GameCoinIcon(_mainGame));
+      title->SetVar("type", XRedeemHelper::GetGameCoinIcon(_mainGame));
       title->SetVar("time", std::to_string(Orvane::RandomUtil::Range(1, 10)));
       title->FlushVars();
     }
@@ -484,7 +481,7 @@ void RecordDialogV5::UpdateText() {
       // An item no longer in the table leaves the amount unset; the row stays.
       if (std::optional<RedeemShowEntry> e = p.GetRedeemShowEntryV5(record.redeemId))
         title->SetVar("count", Orvane::Util::ToThousandString(static_cast<double>(e->GetRewardValWithGameID(game))));
-      title->SetVar("type", GameCoinIcon(game));
+      title->SetVar("type", XRedeemHelper::GetGameCoinIcon(game));
       title->FlushVars();
     }
     if (ui::Object* time = item->GetChild("timeText"))

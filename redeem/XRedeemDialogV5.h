@@ -28,9 +28,6 @@ class TextField;
 
 namespace Redeem {
 
-// The address of a game's coin picture (the badge of its currency).
-std::string GameCoinIcon(RedeemGameType game);
-
 // One row: a currency line with its grade buttons, or a Task or Key item.
 class XRedeemItemV5 : public ui::Button {
  public:
