@@ -36,6 +36,7 @@
 #include "levels/UiControllers.h"
 #include "redeem/XRedeemHelper.h"
 #include "redeem/XRedeemPresenter.h"
+#include "redeem_side/RedeemSideFeatures.h"
 #include "sdk/Track.h"
 #include "ui/Package.h"
 #include "ui/Stage.h"
@@ -371,7 +372,7 @@ LevelRewardInfo MainScene::MakeLevelReward() {
 
   const int total = gamePre().TotalPassLevelCnt();
   // The key is the scratch cards': none while they are not part of the game.
-  info.hasKey = money && redeemLayoutVersion == 6 && XRedeemHelperV6::HasSideFeatures() &&
+  info.hasKey = money && redeemLayoutVersion == 6 && RedeemSideFeatures::HasScratchCards() &&
                 (total == 1 || (config.keyGetLevel != 0 && (total - 1) % config.keyGetLevel == 0));
   if (redeemLayoutVersion == 3 && prize) info.goldMul = info.diamondMul = 1;
 

@@ -17,6 +17,7 @@
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemRewardUtil.h"
 #include "redeem_side/SkinChipEventTrack.h"
+#include "redeem_side/RedeemSideFeatures.h"
 #include "redeem_side/SkinChipInitMgr.h"
 #include "redeem_side/SkinChipPresenter.h"
 #include "ui/Package.h"
@@ -158,7 +159,7 @@ void XRedeemHelperV6::Init(RewardRefreshConfig* rewardConfig, ui::Object* myster
   if (_hasInit) return;
   _hasInit = true;
   _rewardConfig = rewardConfig;
-  if (const auto& init = InitSideFeatures.get()) init(mysteryBtn, scrapeBtn, blindBoxBtn);
+  RedeemSideFeatures::Init(mysteryBtn, scrapeBtn, blindBoxBtn);
 }
 
 bool XRedeemHelperV6::OpenMoney() { return MoneyOn(); }

@@ -28,16 +28,9 @@ struct XRedeemSkinSeams {
 // session with the top bar's counter configuration and their three buttons.
 class XRedeemHelperV6 {
  public:
-  // The side features' start; nothing while they are not part of the game.
-  static inline Orvane::SessionValue<
-      std::function<void(ui::Object* mysteryBtn, ui::Object* scrapeBtn, ui::Object* blindBoxBtn)>>
-      InitSideFeatures{nullptr};
-
   static void Init(RewardRefreshConfig* rewardConfig, ui::Object* mysteryBtn, ui::Object* scrapeBtn,
                    ui::Object* blindBoxBtn);
   static bool hasInit() { return _hasInit; }
-  // Whether the side features are part of the game (their start is provided).
-  static bool HasSideFeatures() { return static_cast<bool>(InitSideFeatures.get()); }
   static RewardRefreshConfig* rewardConfig() { return _rewardConfig; }
   static bool OpenMoney();
 
