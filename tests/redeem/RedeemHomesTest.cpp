@@ -377,6 +377,100 @@ TEST_F(RedeemHomes, Layout1GuideHoldsBackAndRulesUntilItRuns) {
   EXPECT_TRUE(info->touchable());
 }
 
+// The guide of layouts 1 and 2 from the step the redeem button stored: every step is a
+// player's tap on the highlighted control; 2002 leads to 2004 (2003 is never reached) and the
+// back step also closes the home.
+TEST_F(RedeemHomes, Layouts1And2GuideWalksTheHomeToTheEnd) {
+  for (int version : {1, 2}) {
+    SCOPED_TRACE(version);
+    Layout(version, 2001);
+    engine::LogCapture log;
+    Orvane::SDialog* home = version == 1 ? static_cast<Orvane::SDialog*>(XRedeemDialog::OpenDialog())
+                                         : static_cast<Orvane::SDialog*>(XRedeemDialogV2::OpenDialog());
+    ASSERT_NE(home, nullptr);
+    game.Run(2.f);
+    auto* guide = Dialogs().GetDialog<RedeemGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    struct Step {
+      int shown;
+      const char* target;
+      int stored;
+    };
+    for (const Step& s : {Step{2001, "gameList", 2002}, Step{2002, "guide2", 2004}, Step{2004, "btnBack", 2005}}) {
+      SCOPED_TRACE(s.shown);
+      ASSERT_EQ(guide->guideId(), s.shown);
+      ASSERT_NE(guide->target(), nullptr);
+      EXPECT_EQ(guide->target()->name(), s.target);
+      Tap(guide->target());
+      EXPECT_EQ(redeem().guideId(), s.stored);
+      game.Run(0.6f);
+    }
+    EXPECT_TRUE(log.Contains(TrackLine("redeem_close_new_v1", "")));
+    game.Run(1.f);
+    EXPECT_EQ(version == 1 ? static_cast<void*>(Dialogs().GetDialog<XRedeemDialog>())
+                           : static_cast<void*>(Dialogs().GetDialog<XRedeemDialogV2>()),
+              nullptr);
+    ASSERT_EQ(guide->guideId(), 2005);
+    testsupport::TapCentre(game.input(), guide->contentPane());
+    game.Frames(1);
+    EXPECT_EQ(redeem().guideId(), 2006);
+    game.Run(1.f);
+    EXPECT_EQ(Dialogs().GetDialog<RedeemGuideDialog>(), nullptr);
+    Dialogs().CloseAllDialog();
+    game.Run(1.f);
+  }
+}
+
+// The layout-3 walk from the home's first opening: the daily box opens the popup (nothing
+// stored), its claim pays the new-player gift and stores 3004, then the highlight, the back
+// button and a last tap end the guide at 3007.
+TEST_F(RedeemHomes, Layout3GuideWalksFromTheDailyGiftToTheEnd) {
+  Layout(3, 0);
+  redeem().set_isReceiveGuideVal(false);
+  engine::LogCapture log;
+  XRedeemDialogV3::OpenDialog();
+  game.Run(2.f);
+  auto* home = Dialogs().GetDialog<XRedeemDialogV3>();
+  auto* guide = Dialogs().GetDialog<RedeemGuideDialog>();
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(guide, nullptr);
+  ASSERT_EQ(guide->guideId(), 3002);
+  Tap(guide->target());
+  EXPECT_TRUE(log.Contains(TrackLine("exchange_guide_v3_4", "")));
+  EXPECT_EQ(redeem().guideId(), 0);
+  auto* popup = Dialogs().GetDialog<DailyRewardDialogV3>();
+  ASSERT_NE(popup, nullptr);
+  game.Run(0.6f);
+  guide = Dialogs().GetDialog<RedeemGuideDialog>();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(guide->guideId(), 0);  // 3003 waits 0.75 s in layout 3
+  game.Run(0.5f);
+  ASSERT_EQ(guide->guideId(), 3003);
+  ASSERT_NE(guide->target(), nullptr);
+  EXPECT_EQ(guide->target()->name(), "btnClaim");
+  const std::int64_t diamonds = XRedeemRewardUtil::diamondAtom();
+  Tap(guide->target());
+  EXPECT_GT(XRedeemRewardUtil::diamondAtom(), diamonds);
+  EXPECT_TRUE(redeem().isReceiveGuideVal());
+  EXPECT_EQ(redeem().guideId(), 3004);
+  game.Run(0.6f);
+  for (const char* target : {"guide", "btnBack"}) {
+    SCOPED_TRACE(target);
+    ASSERT_NE(guide->target(), nullptr);
+    EXPECT_EQ(guide->target()->name(), target);
+    Tap(guide->target());
+    game.Run(0.6f);
+  }
+  EXPECT_EQ(redeem().guideId(), 3006);
+  game.Run(1.f);
+  EXPECT_EQ(Dialogs().GetDialog<XRedeemDialogV3>(), nullptr);
+  testsupport::TapCentre(game.input(), guide->contentPane());
+  game.Frames(1);
+  EXPECT_EQ(redeem().guideId(), 3007);
+  game.Run(1.f);
+  EXPECT_EQ(Dialogs().GetDialog<RedeemGuideDialog>(), nullptr);
+}
+
 // Which stored guide states show a guide step on each home (its highlight becomes visible).
 TEST_F(RedeemHomes, TheGuideStatesThatShowAGuide) {
   struct Case {
