@@ -183,9 +183,10 @@ void RedeemSelectGameDialog::ShowNextAnim() {
   SetBgHeight(1300.f, 1160.f);
   ui::Component* box = _tabBox.get();
   if (box == nullptr) return;
-  ui::Vec2 target{};
+  // The main game's card ends centred on "bigIconPos" (a card is placed by its corner).
+  ui::Vec2 centre{};
   if (ui::Object* big = box->GetChild("bigIconPos"))
-    target = {big->x() + big->width() / 2, big->y() + big->height() / 2};
+    centre = {big->x() + big->width() / 2, big->y() + big->height() / 2};
   const RedeemGameType main = XRedeemPresenter::Instance().firstSelectGame();
   for (ui::Object* o : {_bg.get(), _title.get()})
     if (o != nullptr) tw::RunTween(o, tw::AlphaTo(0.1f, 0.3f));
@@ -197,6 +198,7 @@ void RedeemSelectGameDialog::ShowNextAnim() {
     if (b == nullptr) continue;
     if (meta.entry.gameType == main) {
       b->SetTouchable(false);
+      const ui::Vec2 target{centre.x - b->width() / 2, centre.y - b->height() / 2};
       tw::RunTween(b, tw::Sequence({tw::MoveTo(0.3f, 395.f, 400.f), tw::Delay(0.3f), tw::ScaleTo(0.2f, 1.f),
                                     tw::MoveTo(0.3f, target.x, target.y)}));
       tw::RunTween(b, tw::ScaleTo(0.3f, 1.2f));

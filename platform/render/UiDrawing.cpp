@@ -233,8 +233,16 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+bool ReadsRightToLeft(const std::u32string& text) {
+  for (char32_t c : text) {
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFEFC)) return true;
+  }
+  return false;
+}
+
+// `xs` holds the layout's left edge of each character of the line, then the line's end.
 void DrawTextLines(const ui::TextField& tf, const std::vector<std::u32string>& lines, ui::Color color,
-                   const Context& cx) {
+                   const Context& cx, const std::vector<std::vector<float>>* lineX = nullptr) {
   const ui::TextFormat fmt = tf.shownFormat();
   const float lineHeight = fmt.size + fmt.lineSpacing;
   const float textHeight = lines.empty() ? 0.f : static_cast<float>(lines.size()) * lineHeight - fmt.lineSpacing;
@@ -246,6 +254,43 @@ void DrawTextLines(const ui::TextField& tf, const std::vector<std::u32string>& l
     std::u32string& shown = cx.painter.ScratchChars();
     shown.assign(lines[i]);
     while (!shown.empty() && shown.back() == U' ') shown.pop_back();  // a wrapped line's end takes no width
+    const float lineTop = top + static_cast<float>(i) * lineHeight;
+    // A line with inline images: each run of text between them is drawn where the layout put
+    // it, so the text after an image starts after the image's square (a space in its place
+    // would be narrower). Right-to-left lines keep one run.
+    if (lineX != nullptr && i < lineX->size() && shown.find(U'\uFFFC') != std::u32string::npos &&
+        !ReadsRightToLeft(shown) && (*lineX)[i].size() > shown.size()) {
+      const std::vector<float>& xs = (*lineX)[i];
+      const float drawnWidth = xs[shown.size()];
+      float shift = 0.f;
+      if (fmt.align == ui::AlignType::Center) shift = (tf.width() - drawnWidth) / 2.f;
+      if (fmt.align == ui::AlignType::Right) shift = tf.width() - drawnWidth;
+      size_t a = 0;
+      while (a < shown.size()) {
+        if (shown[a] == U'\uFFFC') {
+          ++a;
+          continue;
+        }
+        size_t b = a;
+        while (b < shown.size() && shown[b] != U'\uFFFC') ++b;
+        TextLine& run = cx.painter.ScratchLine();
+        run.text.clear();
+        for (size_t k = a; k < b; ++k) AppendUtf8(run.text, shown[k]);
+        run.fontSize = fmt.size;
+        run.color = cx.Tint(color);
+        run.bold = fmt.bold;
+        run.italic = fmt.italic;
+        run.underline = fmt.underline;
+        run.align = ui::AlignType::Left;
+        run.left = shift + xs[a];
+        run.right = shift + xs[b] + fmt.size;
+        run.top = lineTop;
+        run.toTarget = cx.toTarget;
+        cx.painter.DrawText(run);
+        a = b;
+      }
+      continue;
+    }
     std::replace(shown.begin(), shown.end(), U'\uFFFC', U' ');        // inline images are drawn apart
     if (shown.empty()) continue;
     TextLine& line = cx.painter.ScratchLine();
@@ -260,7 +305,7 @@ void DrawTextLines(const ui::TextField& tf, const std::vector<std::u32string>& l
     line.left = 0.f;
     line.right = std::max(tf.width(), tf.textWidth());
     if (fmt.align != ui::AlignType::Left) line.right = tf.width();
-    line.top = top + static_cast<float>(i) * lineHeight;
+    line.top = lineTop;
     line.toTarget = cx.toTarget;
     cx.painter.DrawText(line);
   }
@@ -284,8 +329,9 @@ void DrawTextField(const ui::TextField& tf, const Context& cx) {
       return;
     }
   }
-  DrawTextLines(tf, tf.layout().lines, fmt.color, cx);
-  if (const auto* rich = tf.As<ui::RichTextField>()) {
+  const auto* rich = tf.As<ui::RichTextField>();
+  DrawTextLines(tf, tf.layout().lines, fmt.color, cx, rich != nullptr ? &tf.layout().lineX : nullptr);
+  if (rich != nullptr) {
     for (const auto& link : rich->links()) {
       for (const auto& r : link.rects) Box(cx, {r.x, r.y + r.height - 2.f, r.width, 2.f}, fmt.color);
     }

@@ -22,6 +22,7 @@
 #include "redeem/RedeemGuideDialog.h"
 #include "redeem/RunTextComp.h"
 #include "redeem/XRedeemConfigAdapter.h"
+#include "redeem/XRedeemHelper.h"
 #include "redeem/XRedeemHomes.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemRewardUtil.h"
@@ -536,6 +537,28 @@ TEST_F(RedeemHomes, Layout2TabsReplaceTheRowsWithTheGamesRewards) {
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->visible());
   EXPECT_NE(note->text().find("not other players"), std::string::npos) << note->text();
+}
+
+// The marquee's lines carry the game's coin picture: the line is rich text and every game's
+// coin address names a picture of the common package.
+TEST_F(RedeemHomes, TheMarqueeLinesShowTheGamesCoinPicture) {
+  Layout(2);
+  auto* home = Open<XRedeemDialogV2>();
+  ASSERT_NE(home, nullptr);
+  RunTextComp* marquee = nullptr;
+  std::function<void(ui::Object*)> find = [&](ui::Object* o) {
+    if (auto* m = dynamic_cast<RunTextComp*>(o)) marquee = m;
+    if (auto* com = dynamic_cast<ui::Component*>(o))
+      for (int i = 0; marquee == nullptr && i < com->numChildren(); ++i) find(com->GetChildAt(i));
+  };
+  find(home->contentPane());
+  ASSERT_NE(marquee, nullptr);
+  EXPECT_NE(dynamic_cast<ui::RichTextField*>(marquee->runText()), nullptr);
+  for (int g = static_cast<int>(G::ML); g <= static_cast<int>(G::CD); ++g) {
+    const auto game = static_cast<G>(g);
+    EXPECT_NE(ui::Package::GetItemByURL(XRedeemHelper::GetGameCoinIcon(game)), nullptr) << g;
+    EXPECT_NE(ui::Package::GetItemByURL(XRedeemHelper::GetGameCoinIconBig(game)), nullptr) << g;
+  }
 }
 
 TEST_F(RedeemHomes, Layout2WithoutGamesIsAnEmptyHome) {

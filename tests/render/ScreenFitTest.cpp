@@ -202,6 +202,39 @@ struct ScreenFitIn : ScreenFit, ::testing::WithParamInterface<std::string> {
   }
 };
 
+// A rich line's text after an inline picture is drawn after the picture's square, not over
+// it, whatever the line's alignment.
+TEST_F(ScreenFit, TextAfterAnInlinePictureStartsAfterIt) {
+  for (ui::AlignType align : {ui::AlignType::Left, ui::AlignType::Center, ui::AlignType::Right}) {
+    SCOPED_TRACE(static_cast<int>(align));
+    auto* rt = ui::Create<ui::RichTextField>();
+    rt->SetFontSize(40);
+    rt->SetSize(800, 60);
+    rt->SetAlign(align);
+    rt->SetXY(100, 500);
+    rt->SetText("Redeemed <img src='ui://Main/diamondIcon' width='40' height='40'/>300");
+    game.stage->root()->AddChild(rt);
+    const host::Viewport vp(1080, 1920);
+    Recorder rec;
+    render::DrawStage(*game.stage, render::StageToTarget(vp), rec);
+    const Recorder::Drawn* picture = nullptr;
+    const Recorder::Drawn* before = nullptr;
+    const Recorder::Drawn* after = nullptr;
+    for (const Recorder::Drawn& d : rec.drawn) {
+      if (d.picture && d.bounds.width < 100.f && std::abs(d.bounds.y - vp.StageToTarget(0, 500).y) < 80.f)
+        picture = &d;
+      if (!d.picture && d.what.rfind("Redeemed", 0) == 0) before = &d;
+      if (!d.picture && d.what == "300") after = &d;
+    }
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr) << "the text after the picture is a run of its own";
+    EXPECT_LE(before->bounds.x + before->bounds.width, picture->bounds.x + kSlack);
+    EXPECT_GE(after->bounds.x, picture->bounds.x + picture->bounds.width - kSlack);
+    rt->Dispose();
+  }
+}
+
 // Every template on the main scene, with its hint.
 TEST_P(ScreenFitIn, EveryTemplateAndItsHint) {
   engine::LogCapture log;  // tracking lines
