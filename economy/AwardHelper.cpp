@@ -3,6 +3,7 @@
 #include "economy/AwardMgr.h"
 #include "economy/AwardPresenter.h"
 #include "economy/TipsAnimation.h"
+#include "framework/SPlayer.h"
 #include "redeem/RedeemInitMgr.h"
 #include "redeem/XRedeemHelper.h"
 #include "redeem_side/SkinChipPresenter.h"
@@ -13,6 +14,8 @@ void AwardHelper::Init(ui::Object* /*signBtn*/, ui::Object* tipEndNode) {
   if (state.inited) return;
   state.inited = true;
   state.tipEndNode = tipEndNode;
+  // A game without the sign-in and the tasks (a test's presenter table) has nothing to start.
+  if (!Orvane::SPlayer::HasPresenter(typeid(Award::AwardPresenter))) return;
   if (ui::Package::GetByName(AwardMgr::awardPkg) == nullptr) {
     ui::Package::AddPackage(std::string("ui/") + AwardMgr::awardPkg);
   }
