@@ -1,22 +1,38 @@
 #include "economy/AwardHelper.h"
 
+#include "economy/AwardMgr.h"
 #include "economy/AwardPresenter.h"
 #include "economy/TipsAnimation.h"
+#include "framework/SPlayer.h"
 #include "redeem/RedeemInitMgr.h"
+#include "redeem/XRedeemHelper.h"
+#include "redeem_side/SkinChipPresenter.h"
+#include "ui/Package.h"
 
 void AwardHelper::Init(ui::Object* /*signBtn*/, ui::Object* tipEndNode) {
   State& state = *s_state;
   if (state.inited) return;
   state.inited = true;
   state.tipEndNode = tipEndNode;
-  // The sign-in waits until the redeem walk-through is over (a test may have put its own
-  // answer in place). The skin chips stay off for the tasks until the reward dialog that
-  // grants them exists: a skin task pays gold.
-  if (!Award::AwardPresenter::links->isFinishAllGuide) {
-    Award::AwardPresenter::links->isFinishAllGuide = [] { return RedeemInitMgr::isFinishAllGuide(); };
+  // A game without the sign-in and the tasks (a test's presenter table) has nothing to start.
+  if (!Orvane::SPlayer::HasPresenter(typeid(Award::AwardPresenter))) return;
+  if (ui::Package::GetByName(AwardMgr::awardPkg) == nullptr) {
+    ui::Package::AddPackage(std::string("ui/") + AwardMgr::awardPkg);
   }
+  auto& links = *Award::AwardPresenter::links;
+  // The sign-in waits until the redeem walk-through is over (a test may have put its own
+  // answer in place).
+  if (!links.isFinishAllGuide) links.isFinishAllGuide = [] { return RedeemInitMgr::isFinishAllGuide(); };
+  // A skin task pays chips through the reward dialog's skin group; while no group can be
+  // made (the skin-chip widgets are not part of the game) it pays gold instead.
+  if (!links.isSkinChipOff) {
+    links.isSkinChipOff = [] {
+      return !XRedeemSkinSeams::GetSkinRewardGroup.get() || SkinChipPresenter::Instance().isSkinChipOff();
+    };
+  }
+  if (!links.openSignDialogDelay) links.openSignDialogDelay = [] { AwardMgr::OpenSignDialogDelay(); };
   // The sign-in's hint icons fly to the top bar's hint button.
-  Award::AwardPresenter::links->showSignFlight = [](engine::Vector2 xy, int count) {
+  links.showSignFlight = [](engine::Vector2 xy, int count) {
     TipsAnimation::instance().ShowFlyEffect(AwardHelper::tipEndNode(), AwardHelper::kTipUrl, count, {xy.x, xy.y});
   };
   Award::AwardPresenter::Instance().CheckTask();

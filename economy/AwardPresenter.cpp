@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "economy/AwardMgr.h"
 #include "economy/RewardPresenter.h"
 #include "engine/Log.h"
 #include "framework/Util.h"
 #include "game/CoreDataPresenter.h"
 #include "game/GameAbData.h"
 #include "game/GameCoreConfig.h"
+#include "game/BottomView.h"
 #include "game/GamePresenter.h"
 #include "redeem/XRedeemConfigAdapter.h"
 
@@ -70,6 +72,34 @@ void AwardPresenter::OnInit() {
   GamePresenter::NotifyDailyTaskChange = [] {
     if (Orvane::Session::HasCurrent()) AwardPresenter::Instance().listener.EmitEvent(EventType::OnTaskChange);
   };
+  ProvideBottomButtons();
+}
+
+void AwardPresenter::ProvideBottomButtons() {
+  // Stand-in entries a test gave before start-up keep their place. Neither feature has a
+  // switch: the bar decides where their buttons go.
+  if (BottomView::Feature(ButtonType::Sign) == nullptr) {
+    BottomFeature f;
+    f.isOpen = [] { return true; };
+    f.open = [] { AwardMgr::OpenSignDialog(); };
+    f.markCount = [] { return Instance().IsSign() ? 1 : 0; };
+    f.onMarkChange = [](const void* owner, std::function<void()> cb) {
+      Instance().listener.OnSignChange(owner, std::move(cb));
+    };
+    f.removeListeners = [](const void* owner) { Instance().listener.RemoveGone(owner); };
+    BottomView::ProvideFeature(ButtonType::Sign, std::move(f));
+  }
+  if (BottomView::Feature(ButtonType::Task) == nullptr) {
+    BottomFeature f;
+    f.isOpen = [] { return true; };
+    f.open = [] { AwardMgr::OpenDailyTaskDialog(); };
+    f.markCount = [] { return Instance().HaveLevelCompleted() ? 1 : 0; };
+    f.onMarkChange = [](const void* owner, std::function<void()> cb) {
+      Instance().listener.OnTaskChange(owner, std::move(cb));
+    };
+    f.removeListeners = [](const void* owner) { Instance().listener.RemoveGone(owner); };
+    BottomView::ProvideFeature(ButtonType::Task, std::move(f));
+  }
 }
 
 void AwardPresenter::OnEnterMainScene() {

@@ -170,6 +170,8 @@ class AwardPresenter : public Orvane::Presenter<AwardPresenter> {
   Listener listener;
 
  private:
+  // The bottom bar's sign-in and task buttons.
+  void ProvideBottomButtons();
   void UpdateEntry(DailyTaskEntry& entry);
   bool DiamondLimitReached();
   bool SkinChipOff();

@@ -216,6 +216,7 @@ void BottomView::Init() {
   UpdateScrope();
   UpdateTask();
   UpdateLottery();
+  UpdateMark(ButtonType::Sign);
   CheckFingerGuide();
   Orvane::LanguageMgr::AddObserver(this);
 }

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "economy/AwardPresenter.h"
 #include "economy/NewbieTaskPresenter.h"
 #include "engine/Log.h"
 #include "framework/SDialogManager.h"
@@ -149,7 +150,10 @@ TEST(BottomViewMain, WithNoFeatureBuiltTheBarStaysHiddenAndEmpty) {
   static const std::vector<Orvane::PresenterRegistration> table = [] {
     std::vector<Orvane::PresenterRegistration> t;
     for (const auto& entry : PresenterRegistry()) {
-      if (entry.type != std::type_index(typeid(NewbieTaskPresenter))) t.push_back(entry);
+      if (entry.type != std::type_index(typeid(NewbieTaskPresenter)) &&
+          entry.type != std::type_index(typeid(Award::AwardPresenter))) {
+        t.push_back(entry);
+      }
     }
     return t;
   }();

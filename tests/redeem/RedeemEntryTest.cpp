@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/AwardPresenter.h"
 #include "engine/Log.h"
 #include "framework/LanguageMgr.h"
 #include "framework/SDialogManager.h"
@@ -168,6 +169,8 @@ struct RedeemEntry : ::testing::Test {
     sdk::bridge::proxy::DefaultProxy::SetTestJson(WithMoney(money));
     sdk::SdkAb::UpdateAllowGameFun();
     game.redeemGuide = true;
+    // The sign-in dialog opening by itself after the guides is not what these tests look at.
+    Award::AwardPresenter::links->openSignDialogDelay = [] {};
     game.OpenMain();
     game.Run(0.6f);  // the guide timer's first touch block
   }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/AwardDialogs.h"
+#include "economy/AwardPresenter.h"
 #include "economy/BadgeDialogs.h"
 #include "economy/BadgePresenter.h"
 #include "economy/RewardPresenter.h"
@@ -521,6 +523,52 @@ TEST_P(ScreenFitIn, BadgeDialogs) {
   Settle();
   shot("collection_over");
   CloseDialog<BadgeDialog>();
+}
+
+// The sign-in with two days taken and today's waiting, the task list with a task of each
+// state, and a task's reward dialog for each kind of payout; with BT_RENDER_DUMP set, each is
+// also written there as a picture.
+TEST_P(ScreenFitIn, AwardDialogs) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/award_" + what + "_" + GetParam() + ".png");
+    }
+  };
+  Award::AwardPresenter& awards = Award::AwardPresenter::Instance();
+  for (int day = 0; day < 2; ++day) {
+    awards.Sign();
+    awards.ClearNewSign();
+  }
+  Award::SignDialog::OpenDialog();
+  Settle();
+  shot("sign");
+  CloseDialog<Award::SignDialog>();
+
+  GamePresenter& counters = GamePresenter::Instance();
+  counters.SetDailyPassLevelCnt(4);
+  counters.SetWatchVideoCnt(3);
+  counters.SetUseTipCnt(2);
+  counters.SetOnlineTime(1200);
+  std::vector<Award::DailyTaskEntry> tasks = awards.GetTaskList();
+  ASSERT_EQ(tasks.size(), 4u);
+  awards.ClaimTask(&tasks[2], false, 0);
+  Award::DailyTaskDialog::OpenDialog();
+  Settle();
+  shot("tasks");
+  CloseDialog<Award::DailyTaskDialog>();
+
+  for (const Award::DailyTaskEntry& e : awards.GetTaskList()) {
+    if (e.isClaim) continue;
+    Award::RewardDialog::OpenDialogWith(Award::RewardType::DailyTask, e);
+    Settle();
+    shot(std::string("reward_") + Award::TaskRewardTypeName(e.rewardType) + std::to_string(e.index));
+    CloseDialog<Award::RewardDialog>();
+  }
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {
