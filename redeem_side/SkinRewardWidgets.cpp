@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "framework/SAudioManager.h"
+#include "framework/SPlayer.h"
 #include "framework/TweenTool.h"
 #include "framework/tw.h"
 #include "redeem/TestPanel.h"
@@ -405,7 +406,12 @@ void SkinChipRewardDialogV5::Claim() {
   After(this, 0.2f, [this] { Close(); });
 }
 
-void SkinChipRewardDialogV5::OnExit() { AdSdkPresenter::Instance().CheckShowFull(SkinChipRewardDialog::fullId()); }
+void SkinChipRewardDialogV5::OnExit() {
+  AdSdkPresenter::Instance().CheckShowFull(SkinChipRewardDialog::fullId());
+  // The guide asks that no dialog be open: it looks once this one is gone.
+  Orvane::SPlayer::timer().SetTimer(
+      0.f, [] { SkinChipInitMgr::CheckSkinChipGuide(); }, "SkinChipGuideCheck", 1);
+}
 
 // [SECTION] Start
 

@@ -20,6 +20,7 @@
 #include "redeem/TestPanel.h"
 #include "redeem/XRedeemHelper.h"
 #include "redeem/XRedeemPresenter.h"
+#include "redeem_side/SkinChipGuideDialog.h"
 #include "redeem_side/SkinChipInitMgr.h"
 #include "redeem_side/SkinUtil.h"
 #include "sdk/AdSdkPresenter.h"
@@ -312,6 +313,68 @@ TEST_F(SkinRewards, TheUniversalChipDialogGrantsItsCountOnceAndAsksForTheInterst
     game.Run(1.f);
     EXPECT_FALSE(SkinChipRewardDialogV5::isShowing());
   }
+}
+
+// [SECTION] The guide
+
+TEST_F(SkinRewards, TheGuideComesOnceOutsideLayoutsThreeFiveAndSixAndOnlyOverNoOtherDialog) {
+  struct Row {
+    const char* name;
+    int layout;
+    int guideId;
+    bool dialogOpen;
+    bool opens;
+  };
+  const Row rows[] = {
+      {"layout 1", 1, 0, false, true},
+      {"layout 2", 2, 0, false, true},
+      {"layout 3", 3, 0, false, false},
+      {"layout 5", 5, 0, false, false},
+      {"layout 6", 6, 0, false, false},
+      {"done already", 1, 1, false, false},
+      {"over another dialog", 1, 0, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    XRedeemPresenter::Instance().set_xRedeemVersion(row.layout);
+    Chips().data->guideId = row.guideId;
+    if (row.dialogOpen) Open<SkinChipRewardDialog>({std::any(SkinChipRewardInfo{}), std::any(1)});
+    SkinChipInitMgr::CheckSkinChipGuide();
+    EXPECT_EQ(SkinChipGuideDialog::isShowing(), row.opens);
+    Orvane::SDialogManager::instance().CloseAllDialog();
+    game.Run(1.f);
+  }
+}
+
+TEST_F(SkinRewards, TheGuidePointsAtTheButtonAndATapOnItOpensThePageAndEndsTheGuide) {
+  int opened = 0;
+  SkinChipInitMgr::OpenSkinDialog = std::function<void()>([&] { ++opened; });
+  Chips().data->guideId = 0;
+  engine::LogCapture log;
+  // The universal chip dialog asks for the guide as it closes.
+  Open<SkinChipRewardDialogV5>({std::any(std::int64_t{1})})->Close();
+  game.Run(0.5f);
+  auto* guide = Orvane::SDialogManager::instance().GetDialog<SkinChipGuideDialog>();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(log.Contains(TrackLine("s_guide", "eb_key1,9001#")));
+  EXPECT_FALSE(guide->contentPane()->visible());
+  game.Run(1.5f);
+  ui::Component* content = guide->contentPane();
+  EXPECT_TRUE(content->visible());
+  ui::Object* btn = SkinChipInitMgr::BtnSkinChip();
+  const ui::Vec2 centre = btn->LocalToGlobal({btn->width() / 2.f, btn->height() / 2.f});
+  const ui::Object* area = content->GetChildByPath("mask.area");
+  const ui::Vec2 areaCentre = area->LocalToGlobal({area->width() / 2.f, area->height() / 2.f});
+  EXPECT_NEAR(areaCentre.x, centre.x, 1.f);
+  EXPECT_NEAR(areaCentre.y, centre.y, 1.f);
+
+  testsupport::TapCentre(game.input(), btn);
+  game.Frames(2);
+  EXPECT_EQ(opened, 1);  // the button's own tap
+  EXPECT_EQ(Chips().guideId(), 1);
+  EXPECT_TRUE(log.Contains(TrackLine("s_guide", "eb_key1,9002#")));
+  game.Run(1.f);
+  EXPECT_FALSE(SkinChipGuideDialog::isShowing());
 }
 
 // [SECTION] The level reward
