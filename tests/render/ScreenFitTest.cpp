@@ -506,6 +506,9 @@ TEST_P(ScreenFitIn, SkinChipRewards) {
       out.SavePng(std::string(dir) + "/skin_" + what + "_" + GetParam() + ".png");
     }
   };
+  // Layout 1 with three games shown: the largest batch a draw gives.
+  XRedeemPresenter::Instance().set_xRedeemVersion(1);
+  XRedeemPresenter::Instance().data->selectGameList = {2, 1, 3};
   LevelPresenter::Instance().SetLevelNum(5);
   Dialog_LevelReward::OpenDialogWith(MainScene::MakeLevelReward(), Dialog_LevelReward::FollowUp{}, true);
   Settle(1.5f);
