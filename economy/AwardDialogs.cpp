@@ -16,7 +16,7 @@
 #include "framework/Util.h"
 #include "game/GamePresenter.h"
 #include "redeem/RedeemConfig.h"
-#include "redeem/SkinRewardWidget.h"
+#include "redeem/SkinRewardChips.h"
 #include "redeem/XRedeemConfigAdapter.h"
 #include "redeem/XRedeemHelper.h"
 #include "redeem/XRedeemTestModeDialog.h"
@@ -307,9 +307,9 @@ void RewardDialog::OnEnter() {
 void RewardDialog::ShowSkinGroup() {
   ui::Object* made = XRedeemHelper::GetSkinRewardGroup(1);
   if (made == nullptr) return;
-  if (dynamic_cast<SkinRewardWidget*>(made) == nullptr) {
+  if (dynamic_cast<SkinRewardChips*>(made) == nullptr) {
     engine::Log::Error(
-        "RewardDialog: the skin reward group is not a SkinRewardWidget (the skin-chip widgets' "
+        "RewardDialog: the skin reward group is not a SkinRewardChips (the skin-chip widgets' "
         "factory must make one); the skin claim is left for later");
     made->Dispose();
     return;
@@ -374,7 +374,7 @@ void RewardDialog::OnVideoReward() {
     auto* group = dynamic_cast<ui::Component*>(_skinGroup.get());
     if (group == nullptr) return;
     const int mul = static_cast<int>(std::floor(_entry.doubleFactor));
-    const int cards = dynamic_cast<SkinRewardWidget*>(group)->SkinCount();
+    const int cards = dynamic_cast<SkinRewardChips*>(group)->SkinCount();
     for (int n = 1; n <= cards; ++n) {
       ui::Object* label = group->GetChildByPath("card_" + std::to_string(n) + ".chipCount");
       if (label == nullptr) continue;
@@ -419,7 +419,7 @@ void RewardDialog::GrantSkinLater(int mul, bool bDouble, bool thenClose) {
   TimerOn(group, kSkinGrantDelay).OnComplete([groupRef, self, entry, mul, bDouble, thenClose]() mutable {
     ui::Object* g = groupRef.get();
     if (g == nullptr) return;
-    if (auto* widget = dynamic_cast<SkinRewardWidget*>(g)) widget->RewardChip(mul);
+    if (auto* widget = dynamic_cast<SkinRewardChips*>(g)) widget->RewardChip(mul);
     // The widget frees itself once its cards have flown.
     g->RemoveFromParent();
     Awards().ClaimTask(&entry, bDouble, 1);

@@ -11,6 +11,8 @@
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "game/PendingLevelReward.h"
+#include "redeem/XRedeemHelper.h"
+#include "redeem_side/SkinRewardWidgets.h"
 #include "sdk/AdSdkIdentify.h"
 #include "sdk/AdSdkPresenter.h"
 #include "sdk/Track.h"
@@ -55,6 +57,7 @@ void Dialog_LevelReward::OnEnter() {
   place(gold, _info.goldReward != 0);
   place(diamond, _info.diamondReward != 0);
   place(key, _info.hasKey);
+  if (_info.hasSkin) PlaceSkinCard(content, next < slots.size() ? content->GetChild(slots[next]) : nullptr);
 
   sdk::SdkTrack::Track512Commit("stage_show");
   SAudioManager::PlayUISound(GameConst::SOUND_Prize);
@@ -75,11 +78,24 @@ void Dialog_LevelReward::Claim() {
   auto& wallet = Reward::RewardPresenter::Instance();
   if (_info.goldAmount() > 0) wallet.Add(RewardItemType::Gold, _info.goldAmount(), 1);
   if (_info.diamondAmount() > 0) wallet.Add(RewardItemType::Diamond, _info.diamondAmount(), 1);
+  if (auto* card = dynamic_cast<SkinRewardWidget*>(_skinCard.get())) card->RewardChip(1);
   // Paid, the chest counted and no longer waiting, in one frame: a restart neither pays
   // twice nor loses any of it.
   CountChest();
   PendingLevelReward::Clear();
   Close();
+}
+
+void Dialog_LevelReward::PlaceSkinCard(ui::Component* content, ui::Object* slot) {
+  ui::Object* card = XRedeemHelper::GetSkinRewardSingle(1);
+  _skinCard = card;
+  if (card == nullptr) return;
+  content->AddChild(card);
+  // Centred on the row a reward line would take at the slot.
+  card->SetPivot(0.5f, 0.5f, true);
+  const float x = slot != nullptr ? slot->x() : 120.f;
+  const float y = slot != nullptr ? slot->y() : 660.f;
+  card->SetXY(x + kRowWidth / 2.f, y + kRowHeight / 2.f);
 }
 
 void Dialog_LevelReward::CountChest() {

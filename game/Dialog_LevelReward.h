@@ -24,6 +24,8 @@ class Dialog_LevelReward : public Orvane::SDialogX<Dialog_LevelReward> {
   void Claim();
   // The number of reward kinds shown.
   int shownKinds() const;
+  // The card of skin chips the reward carries (nullptr without one).
+  ui::Object* skinCard() const { return _skinCard.get(); }
 
  protected:
   void InitData(const Orvane::Args& args) override;
@@ -36,9 +38,15 @@ class Dialog_LevelReward : public Orvane::SDialogX<Dialog_LevelReward> {
   // A prize level's chest counts once, in the frame of the claim (or at closing without one),
   // and decides whether the closing offers the rating prompt.
   void CountChest();
+  // The skin chips' card, made and drawn on entering, in the next free slot.
+  void PlaceSkinCard(ui::Component* content, ui::Object* slot);
+
+  static constexpr float kRowWidth = 660.f;
+  static constexpr float kRowHeight = 100.f;
 
   LevelRewardInfo _info;
   FollowUp _followUp;
+  ui::Ref<ui::Object> _skinCard;
   bool _isPrize = false;
   bool _claimed = false;
   bool _chestCounted = false;

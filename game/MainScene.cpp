@@ -344,8 +344,9 @@ LevelRewardInfo MainScene::MakeLevelReward() {
   auto& calc = CalcPresenter::Instance();
 
   LevelRewardInfo info;
-  // No skin-chip module yet: its off switch counts as off, so no card.
-  info.hasSkin = false;
+  // A prize level brings a card of skin chips while the chips are on (never without money
+  // mode).
+  info.hasSkin = prize && money && !XRedeemHelper::isSkinChipOff();
 
   double diamondPrize = config.normalDiamondPrize;
   double goldPrize = config.normalGoldPrize;

@@ -9,6 +9,8 @@
 #include "redeem/XRedeemConfigAdapter.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem_side/SkinChipEventTrack.h"
+#include "redeem_side/SkinChipGuideDialog.h"
+#include "redeem_side/SkinChipPresenter.h"
 #include "ui/Component.h"
 #include "ui/Ref.h"
 #include "ui/Widgets.h"
@@ -71,4 +73,12 @@ void SkinChipInitMgr::OnClickButton() {
   }
   RedeemScreens::OpenSkinChipDialog(XRedeemPresenter::Instance().xRedeemVersion());
   SkinChipEventTrack::ShowSkinRedeem();
+}
+
+void SkinChipInitMgr::CheckSkinChipGuide() {
+  const int layout = XRedeemPresenter::Instance().xRedeemVersion();
+  if (layout == 3 || layout == 5 || layout == 6) return;
+  if (SkinChipPresenter::Instance().guideId() != 0) return;
+  if (Orvane::SDialogManager::instance().hasAnyDialog()) return;
+  SkinChipGuideDialog::OpenDialog();
 }

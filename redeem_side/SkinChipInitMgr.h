@@ -25,6 +25,9 @@ class SkinChipInitMgr {
   // The tap: nothing while money mode is off or while the redeem guide waits at its first
   // step; else the click is tracked and the skin page opens.
   static void OnClickButton();
+  // Opens the skin-chip guide when it is due: outside layouts 3, 5 and 6, before its first
+  // completion, and while no dialog is open.
+  static void CheckSkinChipGuide();
 
   // Whether the redeem guide dialog is open at the step that points at the redeem button
   // (unset: it is not).

@@ -21,6 +21,7 @@
 #include "redeem/RunTextComp.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem_side/SkinChipEventTrack.h"
+#include "redeem_side/SkinRewardWidgets.h"
 #include "redeem_side/SkinUtil.h"
 
 namespace {
@@ -143,6 +144,7 @@ void SkinChipPresenter::OnInit() {
       return Orvane::LanguageMgr::GetLanguageText(Orvane::RandomUtil::ArrayRandom(*skins).name);
     };
   }
+  SkinRewardWidgets::InstallSeams();
 }
 
 void SkinChipPresenter::CheckUpgradeData() {

@@ -21,7 +21,7 @@
 #include "game/GamePresenter.h"
 #include "game/MainScene.h"
 #include "game/TopView.h"
-#include "redeem/SkinRewardWidget.h"
+#include "redeem/SkinRewardChips.h"
 #include "redeem/XRedeemHelper.h"
 #include "sdk/AdSdkIdentify.h"
 #include "sdk/AdSdkPresenter.h"
@@ -63,7 +63,7 @@ void PayVideo() { GameSdk::AdSdkPresenter::Instance().listener().EmitVideoAdRewa
 
 // The skin reward group a skin task's dialog embeds: two cards of 10 chips each, and a note
 // of every grant it is asked for.
-class RecordingGroup : public ui::Component, public SkinRewardWidget {
+class RecordingGroup : public ui::Component, public SkinRewardChips {
  public:
   std::vector<int>* grants = nullptr;
   void Build() {

@@ -39,6 +39,7 @@
 #include "game/Dialog_LevelReward.h"
 #include "game/Dialog_Tip.h"
 #include "game/GamePresenter.h"
+#include "game/LevelPresenter.h"
 #include "game/LoadingPrivacyDialog.h"
 #include "game/LoadingScene.h"
 #include "game/MainScene.h"
@@ -59,10 +60,12 @@
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "redeem/XRedeemTestModeDialog.h"
+#include "redeem_side/SkinRewardWidgets.h"
 #include "render/Fonts.h"
 #include "render/Frame.h"
 #include "render/SceneDrawing.h"
 #include "render/UiDrawing.h"
+#include "sdk/AdSdkPresenter.h"
 #include "support/RoadStage.h"
 #include "support/TextOverflow.h"
 #include "ui/UI.h"
@@ -569,6 +572,53 @@ TEST_P(ScreenFitIn, AwardDialogs) {
     shot(std::string("reward_") + Award::TaskRewardTypeName(e.rewardType) + std::to_string(e.index));
     CloseDialog<Award::RewardDialog>();
   }
+}
+
+// The skin chips' reward screens: the level reward of a prize level with its card of chips,
+// the chip reward dialog as a reward and as a skin page's video claim, the universal chips.
+TEST_P(ScreenFitIn, SkinChipRewards) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/skin_" + what + "_" + GetParam() + ".png");
+    }
+  };
+  // Layout 1 with three games shown: the largest batch a draw gives.
+  XRedeemPresenter::Instance().set_xRedeemVersion(1);
+  XRedeemPresenter::Instance().data->selectGameList = {2, 1, 3};
+  LevelPresenter::Instance().SetLevelNum(5);
+  Dialog_LevelReward::OpenDialogWith(MainScene::MakeLevelReward(), Dialog_LevelReward::FollowUp{}, true);
+  Settle(1.5f);
+  ASSERT_NE(Orvane::SDialogManager::instance().GetDialog<Dialog_LevelReward>()->skinCard(), nullptr);
+  shot("level_reward");
+  CloseDialog<Dialog_LevelReward>();
+
+  SkinChipRewardDialog::OpenDialogWith(SkinChipRewardInfo{}, 1);
+  Settle(1.5f);
+  shot("reward");
+  CloseDialog<SkinChipRewardDialog>();
+
+  GameSdk::AdSdkPresenter& ads = GameSdk::AdSdkPresenter::Instance();
+  const auto& slot = SkinChipRewardDialog::videoId();
+  ads.AddCount(slot, GameSdk::AdSdkPresenter::UsedType::FREE, ads.GetValidAdCountResult(slot).validFreeCount);
+  SkinChipRewardInfo video;
+  video.gameType = RedeemGameType::FF;
+  video.fromId = SkinFromId::skinShop_video;
+  video.showEntry = SkinChipPresenter::Instance().GetSkinChipShowEntry(RedeemGameType::FF, 2);
+  SkinChipRewardDialog::OpenDialogWith(video, 1);
+  Settle(3.5f);  // "no, thanks" comes after two seconds
+  shot("video");
+  CloseDialog<SkinChipRewardDialog>();
+
+  XRedeemPresenter::Instance().set_xRedeemVersion(5);
+  SkinChipRewardDialogV5::OpenDialogWith(std::int64_t{12});
+  Settle(1.f);
+  shot("universal");
+  CloseDialog<SkinChipRewardDialogV5>();
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {
