@@ -21,6 +21,7 @@
 #include "redeem/RunTextComp.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem_side/SkinChipEventTrack.h"
+#include "redeem_side/SkinChipPages.h"
 #include "redeem_side/SkinUtil.h"
 
 namespace {
@@ -143,6 +144,8 @@ void SkinChipPresenter::OnInit() {
       return Orvane::LanguageMgr::GetLanguageText(Orvane::RandomUtil::ArrayRandom(*skins).name);
     };
   }
+  // The skin pages fill the redeem entry's layout-1 row preload.
+  SkinChipPages::Install();
 }
 
 void SkinChipPresenter::CheckUpgradeData() {
