@@ -26,6 +26,7 @@
 #include "redeem/RedeemInitMgr.h"
 #include "redeem/RedeemScreens.h"
 #include "redeem/RunTextComp.h"
+#include "redeem/XRedeemHelper.h"
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "redeem/XRedeemUiObjPool.h"
 #include "redeem_side/SkinUtil.h"
@@ -255,6 +256,25 @@ TEST_F(SkinPages, AVideoClaimPassingItsChecksOpensTheRewardDialogAimedAtTheRow) 
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], std::make_pair(page->shownGame(), row->skinChipId()));
   EXPECT_EQ(aim, row->progressBar());
+}
+
+// The redeem entry's layout-1 preload makes rows ahead of time, one a frame; the page then
+// takes them from the pool instead of making new ones.
+TEST_F(SkinPages, TheLayout1PreloadPoolsRowsThePageTakes) {
+  Layout(1);
+  XRedeemUiObjPool& pool = XRedeemUiObjPool::instance();
+  pool.Clear();
+  const auto& preload = XRedeemSkinSeams::PreloadSkinRowsV1.get();
+  ASSERT_TRUE(preload);
+  preload();
+  game.Frames(SkinChipPages::kPreloadRows + 2);
+  ASSERT_EQ(pool.PooledCount(SkinChipItem::UI_URL), static_cast<std::size_t>(SkinChipPages::kPreloadRows));
+  auto* page = Open<SkinChipDialog>(1);
+  ASSERT_NE(page, nullptr);
+  const std::size_t rows = page->rows().size();
+  ASSERT_GT(rows, 0u);
+  EXPECT_EQ(pool.PooledCount(SkinChipItem::UI_URL),
+            rows >= static_cast<std::size_t>(SkinChipPages::kPreloadRows) ? 0u : SkinChipPages::kPreloadRows - rows);
 }
 
 // [SECTION] Layout 2
