@@ -21,6 +21,7 @@
 #include "redeem/RunTextComp.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem_side/SkinChipEventTrack.h"
+#include "redeem_side/SkinChipPages.h"
 #include "redeem_side/SkinRewardWidgets.h"
 #include "redeem_side/SkinUtil.h"
 
@@ -145,6 +146,8 @@ void SkinChipPresenter::OnInit() {
     };
   }
   SkinRewardWidgets::InstallSeams();
+  // The skin pages fill the redeem entry's layout-1 row preload.
+  SkinChipPages::Install();
 }
 
 void SkinChipPresenter::CheckUpgradeData() {

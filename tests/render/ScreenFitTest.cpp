@@ -60,6 +60,8 @@
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "redeem/XRedeemTestModeDialog.h"
+#include "redeem_side/SkinChipPages.h"
+#include "redeem_side/SkinChipPresenter.h"
 #include "redeem_side/SkinRewardWidgets.h"
 #include "render/Fonts.h"
 #include "render/Frame.h"
@@ -619,6 +621,40 @@ TEST_P(ScreenFitIn, SkinChipRewards) {
   Settle(1.f);
   shot("universal");
   CloseDialog<SkinChipRewardDialogV5>();
+}
+
+// The skin-chip page of each layout with a skin half collected and one complete; with
+// BT_RENDER_DUMP set, each is also written there as a picture.
+TEST_P(ScreenFitIn, SkinChipPages) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/skin_" + what + "_" + GetParam() + ".png");
+    }
+  };
+  XRedeemPresenter& redeem = XRedeemPresenter::Instance();
+  SkinChipPresenter& chips = SkinChipPresenter::Instance();
+  redeem.set_guideId(9999);
+  redeem.SetFirstSelectGame(RedeemGameType::FF);
+  redeem.SetUserName(RedeemGameType::FF, "player-of-ff");  // the layout-3 account box as a player keeps it
+  for (const SkinChipShowEntry& e : chips.GetSkinChipShowList(RedeemGameType::FF)) {
+    chips.test_AddRewardChipCount(RedeemGameType::FF, e.skinChipId, e.skinChipId == 6 ? e.maxCount : e.maxCount / 2);
+  }
+  chips.set_curSkinChipNumAtom(95000);
+  for (int version : {1, 2, 3, 5, 6}) {
+    std::string v = "v";
+    v += std::to_string(version);
+    redeem.set_xRedeemVersion(version);
+    RedeemScreens::OpenSkinChipDialog(version);
+    Settle(1.2f);
+    shot("page_" + v);
+    Orvane::SDialogManager::instance().CloseAllDialog();
+    Settle(0.5f);
+  }
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {
