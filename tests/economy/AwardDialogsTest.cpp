@@ -238,7 +238,7 @@ TEST_F(AwardDialogTest, ASkinTaskGrantsTheGroupsChipsOnceAfterTheDelay) {
 // Without a group (no skin-chip widgets in the game) a skin task is paid in gold, and a
 // dialog left without a claim takes nothing with it.
 TEST_F(AwardDialogTest, WithoutASkinGroupASkinTaskPaysGold) {
-  ASSERT_FALSE(XRedeemSkinSeams::GetSkinRewardGroup.get());
+  XRedeemSkinSeams::GetSkinRewardGroup = std::function<ui::Object*(int)>();
   DailyTaskEntry e = Reached(3);
   EXPECT_EQ(e.rewardType, TaskRewardType::Gold);
   RewardDialog* d = Open(e);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "framework/Session.h"
 #include "game/GamePresenter.h"
 #include "redeem/XRedeemConfigAdapter.h"
+#include "redeem/XRedeemHelper.h"
 #include "support/RoadStage.h"
 #include "support/ScratchDir.h"
 
@@ -160,6 +162,7 @@ TEST(AwardLadder, AShortLadderEndsAtItsLastRowAndOpensNothingAfterIt) {
 TEST_F(AwardTest, EachTaskCountsItsCounterAndPaysOnceAPlainOrDoubledClaim) {
   // The shipped tasks: 0 levels (10, gold 3000), 1 videos (3, diamonds 50), 2 hints used
   // (2, gold 3000), 3 minutes online (10, skin; skin chips are off, so gold taskGold).
+  XRedeemSkinSeams::GetSkinRewardGroup = std::function<ui::Object*(int)>();  // no skin-chip widgets
   int taskChanges = 0;
   Awards().listener.OnTaskChange(this, [&] { ++taskChanges; });
   EXPECT_FALSE(Awards().HaveLevelCompleted());

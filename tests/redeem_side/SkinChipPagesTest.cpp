@@ -29,6 +29,7 @@
 #include "redeem/XRedeemHelper.h"
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "redeem/XRedeemUiObjPool.h"
+#include "redeem_side/SkinRewardWidgets.h"
 #include "redeem_side/SkinUtil.h"
 #include "support/RedeemFixture.h"
 #include "support/RoadStage.h"
@@ -171,8 +172,11 @@ TEST_F(SkinPages, Layout1ListsEveryGameOnItsTabAndRedeemsACompleteSkin) {
   EXPECT_EQ(Text(row->progressTitle()), SkinUtil::ToValueString(size / 2) + "/" + SkinUtil::ToValueString(size));
   EXPECT_EQ(Page(row, "tabBtn"), "claim");
   EXPECT_EQ(row->progressBar()->value(), static_cast<double>(size / 2));
-  Tap(row->btnClaim());  // the claim's checks pass; the reward dialog is the claim's own
+  Tap(row->btnClaim());  // the claim's checks pass: the chip reward dialog of a video claim
   EXPECT_TRUE(Toasts().empty());
+  EXPECT_NE(Dialogs().GetDialog<SkinChipRewardDialog>(), nullptr);
+  Dialogs().CloseDialog<SkinChipRewardDialog>();
+  game.Run(1.f);
   Hold(g, id, size + 50000);
   EXPECT_EQ(Page(row, "tabBtn"), "redeem");
   Tap(row->btnRedeem());
