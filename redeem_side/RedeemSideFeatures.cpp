@@ -1,7 +1,9 @@
 #include "redeem_side/RedeemSideFeatures.h"
 
+#include "redeem_side/MysteryItemPresenter.h"
+
 void RedeemSideFeatures::Init(ui::Object* mysteryBtn, ui::Object* scrapeBtn, ui::Object* blindBoxBtn) {
-  (void)mysteryBtn;
+  MysteryItemHelper::Init(mysteryBtn);
   (void)scrapeBtn;
   (void)blindBoxBtn;
 }

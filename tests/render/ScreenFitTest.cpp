@@ -60,6 +60,9 @@
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "redeem/XRedeemTestModeDialog.h"
+#include "redeem_side/MysteryItemDialog.h"
+#include "redeem_side/MysteryItemPresenter.h"
+#include "redeem_side/MysteryTestModeDialog.h"
 #include "redeem_side/SkinChipPages.h"
 #include "redeem_side/SkinChipPresenter.h"
 #include "redeem_side/SkinRewardWidgets.h"
@@ -655,6 +658,35 @@ TEST_P(ScreenFitIn, SkinChipPages) {
     Orvane::SDialogManager::instance().CloseAllDialog();
     Settle(0.5f);
   }
+}
+
+// The mystery collection page of FF with three items held, and its test panel; with
+// BT_RENDER_DUMP set, each is also written there as a picture.
+TEST_P(ScreenFitIn, MysteryDialogs) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/mystery_" + what + "_" + GetParam() + ".png");
+    }
+  };
+  XRedeemPresenter& redeem = XRedeemPresenter::Instance();
+  redeem.set_xRedeemVersion(6);
+  redeem.SetFirstSelectGame(RedeemGameType::FF);
+  MysteryItemHelper::Init(nullptr);
+  MysteryItemPresenter& mystery = MysteryItemPresenter::Instance();
+  for (int id : {1, 4, 6}) mystery.AddGameTypeIndex(RedeemGameType::FF, id);
+  MysteryItemDialog::OpenDialogWith(RedeemGameType::FF);
+  Settle();
+  shot("page");
+  MysteryTestModeDialog::OpenDialog();
+  Settle();
+  shot("test_panel");
+  CloseDialog<MysteryTestModeDialog>();
+  CloseDialog<MysteryItemDialog>();
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {
