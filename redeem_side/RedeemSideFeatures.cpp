@@ -1,9 +1,11 @@
 #include "redeem_side/RedeemSideFeatures.h"
 
+#include "redeem_side/BlindboxHelper.h"
+
 void RedeemSideFeatures::Init(ui::Object* mysteryBtn, ui::Object* scrapeBtn, ui::Object* blindBoxBtn) {
   (void)mysteryBtn;
   (void)scrapeBtn;
-  (void)blindBoxBtn;
+  BlindboxHelper::Init(blindBoxBtn);
 }
 
 bool RedeemSideFeatures::HasScratchCards() { return false; }
