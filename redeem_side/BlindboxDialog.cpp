@@ -248,6 +248,13 @@ void BlindboxRewardDialog::ShowCards() {
     }
     if (ui::Controller* level = card->GetController("level"); level != nullptr && !entry.showEntry.level.empty())
       level->SetSelectedPage(entry.showEntry.level);
+    // The shown cards stand centred, three to a row.
+    const int row = i / kCardsPerRow;
+    const int inRow = std::min(kCardsPerRow, shown - row * kCardsPerRow);
+    const float rowWidth = static_cast<float>(inRow) * card->width() + static_cast<float>(inRow - 1) * kCardGap;
+    const float top = shown <= kCardsPerRow ? kSingleRowTop : kFirstRowTop;
+    card->SetXY((content->width() - rowWidth) / 2.f + static_cast<float>(i % kCardsPerRow) * (card->width() + kCardGap),
+                top + static_cast<float>(row) * (card->height() + kCardGap));
     _cards.emplace_back(card);
     card->SetVisible(false);
     ui::Ref<ui::Component> ref(card);

@@ -54,7 +54,7 @@ class BlindboxDialog : public Orvane::SDialogXRedeemV6<BlindboxDialog> {
  public:
   static constexpr const char* kPage = "盲盒界面V6";
   // UI units a world unit of the box and the light.
-  static constexpr float kViewScale = 100.f;
+  static constexpr float kViewScale = 140.f;
   // The box and the light stand far from the level's objects.
   static constexpr float kWorldX = 3000.f;
   static constexpr float kTurnSeconds = 5.f;
@@ -100,6 +100,9 @@ class BlindboxRewardDialog : public Orvane::SDialogXRedeemV6<BlindboxRewardDialo
   // Cards the page holds; a larger draw is granted whole and shows its first cards.
   static constexpr int kMaxCards = 6;
   static constexpr float kCardInterval = 0.3f;
+  static constexpr int kCardsPerRow = 3;
+  static constexpr float kCardGap = 30.f;
+  static constexpr float kSingleRowTop = 380.f, kFirstRowTop = 240.f;
 
   const std::vector<SkinChipRewardEntry>& rewards() const { return _randomChipList; }
   bool isRewarded() const { return _isRewarded; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "game/LevelPresenter.h"
 #include "game/MainScene.h"
 #include "game/SettingDialog.h"
+#include "redeem/SettingDialogV6.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem_side/BlindboxDialog.h"
 #include "redeem_side/BlindboxHelper.h"
@@ -397,6 +399,31 @@ struct BlindboxPanel : Blindbox {
     game.Frames(1);
   }
 };
+
+TEST_F(BlindboxPanel, BothSettingsPagesOpenItFromTheirTestButtonInTestMode) {
+  struct Case {
+    const char* name;
+    std::function<SettingDialog*()> open;
+    const char* button;
+  };
+  const Case cases[] = {
+      {"general settings", [] { return SettingDialog::OpenDialog(); }, "testBtn"},
+      {"layout-6 settings", [] { return static_cast<SettingDialog*>(SettingDialogV6::OpenDialog()); }, "btnTest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingDialog* settings = c.open();
+    game.Run(1.f);
+    ui::Object* button = settings->contentPane()->GetChild(c.button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->visible());
+    testsupport::TapCentre(game.input(), button);
+    game.Frames(2);
+    EXPECT_NE(Wait<BlindboxTestModeDialog>(), nullptr);
+    Dialogs().CloseAllDialog();
+    game.Run(0.5f);
+  }
+}
 
 TEST_F(BlindboxPanel, EveryRowSetsWhatItNames) {
   struct Case {
