@@ -36,6 +36,8 @@
 #include "levels/UiControllers.h"
 #include "redeem/XRedeemHelper.h"
 #include "redeem/XRedeemPresenter.h"
+#include "redeem_side/BlindboxHelper.h"
+#include "redeem_side/BlindboxPresenter.h"
 #include "redeem_side/RedeemSideFeatures.h"
 #include "sdk/Track.h"
 #include "ui/Package.h"
@@ -118,7 +120,10 @@ void MainScene::Start() {
     XRedeemHelper::Init(nullptr, nullptr);
   }
   // The side features of layout 6 find their own buttons once they are part of the game.
-  if (redeemLayoutVersion == 6) XRedeemHelperV6::Init(config.get(), nullptr, nullptr, nullptr);
+  if (redeemLayoutVersion == 6) {
+    XRedeemHelperV6::Init(config.get(), nullptr, nullptr, topView.get() != nullptr ? topView->blindCom.get() : nullptr);
+  }
+  StartBlindbox();
   AwardHelper::Init(bottomView.get() != nullptr ? bottomView->btn_Sign.get() : nullptr,
                     topView.get() != nullptr ? topView->btn_Tip.get() : nullptr);
   // Behind a reward kept from an earlier run the solved level stays done and no level is
@@ -126,6 +131,19 @@ void MainScene::Start() {
   if (!QueueKeptReward() || !levelPre().IsDone()) LoadLevel();
   SAudioManager::PlayMusic(GameConst::SOUND_BG);
   StartCheckDoubleGuide();
+}
+
+void MainScene::StartBlindbox() {
+  BlindboxPresenter& box = BlindboxPresenter::Instance();
+  box.SetCollect(gamePre().BlindTime());
+  box.SetCollectTarget(static_cast<std::int64_t>(CoreDataPresenter::GameCoreConfig().blindTarget));
+  box.listener.OnCost(this, [] { gamePre().SetBlindTime(0); });
+  levelPre().listener.OnLoadLevel(this, [] {
+    if (redeemLayoutVersion == 6 && BlindboxPresenter::Instance().isFull() &&
+        gamePre().BlindBoxPassLevelCnt() >= BlindboxHelper::kAutoOpenLevels) {
+      BlindboxHelper::OpenBlindboxDelay();
+    }
+  });
 }
 
 void MainScene::StartCheckDoubleGuide() {
@@ -140,6 +158,10 @@ void MainScene::Update() {
   if (curTime > 1.f) {
     curTime = 0.f;
     gamePre().SetOnlineTime(gamePre().OnlineTime() + 1);
+    if (redeemLayoutVersion == 6) {
+      gamePre().SetBlindTime(gamePre().BlindTime() + 1);
+      BlindboxPresenter::Instance().SetCollect(gamePre().BlindTime());
+    }
     if (BadgePresenter::OpenBadge()) {
       BadgePresenter& badges = BadgePresenter::Instance();
       badges.SetTotalOnlineTime(badges.TotalOnlineTime() + 1);
@@ -200,6 +222,7 @@ void MainScene::LoadLevel() {
   if (advanced) {
     level.SetWasShowTip(false);
     level.SetLevelNum(level.LevelNum() + 1);
+    if (BlindboxPresenter::Instance().isFull()) gamePre().SetBlindBoxPassLevelCnt(gamePre().BlindBoxPassLevelCnt() + 1);
     if (level.LevelNum() <= GameConst::MAX_LEVEL) {
       level.SetLevelIndex(level.LevelNum());
     } else {

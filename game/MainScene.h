@@ -106,6 +106,9 @@ class MainScene : public engine::Behaviour {
 
  private:
   void InstantiateLevel(int id);
+  // Play seconds fill the blind box: its stored fill and target at the start, the seconds
+  // back to 0 when a box is spent, and the automatic opening at a level load.
+  void StartBlindbox();
   // At a level load after a solved level: the lottery's coupon bubble, when none is up and
   // the lottery's chance says so.
   void CheckLotteryCoupon();

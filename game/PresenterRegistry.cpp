@@ -12,6 +12,7 @@
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "redeem/XRedeemPresenter.h"
+#include "redeem_side/BlindboxPresenter.h"
 #include "redeem_side/MysteryItemPresenter.h"
 #include "redeem_side/SkinChipPresenter.h"
 #include "sdk/AdSdkPresenter.h"
@@ -37,6 +38,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<LotteryPresenter>(),
       Entry<Reward::RewardPresenter>(),
       Entry<MysteryItemPresenter>(),
+      Entry<BlindboxPresenter>(),
       Entry<SkinChipPresenter>(),
       Entry<XRedeemPresenter>(),
       Entry<LevelPresenter>(),

@@ -53,6 +53,7 @@ void TopView::Init() {
   btn_Diamond = FindButton(*this, "btn_Diamond");
   btn_Redeem = FindButton(*this, "btn_Redeem");
   btn_Skin = dynamic_cast<ui::Button*>(GetChild("btn_Skin"));
+  blindCom = dynamic_cast<ui::Component*>(GetChild("Progress_Blind"));
   ico_Gold = GetChildByPath("btn_Gold.n4");
   ico_Diamond = GetChildByPath("btn_Diamond.n4");
   text_Gold = dynamic_cast<ui::TextField*>(GetChildByPath("btn_Gold.n5"));

@@ -59,6 +59,8 @@ class TopView : public ui::Component {
   // The badge collection's button, and where its completion notices appear (the child
   // "BadgeTipPoint", kept when the bar is built).
   ui::Ref<ui::Button> btn_Badge;
+  // The blind box's progress control (absent while the bar has none); the blind box wires it.
+  ui::Ref<ui::Component> blindCom;
   static inline Orvane::SessionValue<ui::Vec2> badgeViewPos;
   float levelHoldTime = 0.f;
   float tipAnimTime = 0.f;

@@ -18,6 +18,7 @@
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "levels/TapScripts.h"
+#include "redeem_side/BlindboxPresenter.h"
 #include "support/KitStage.h"
 #include "support/LevelSolvers.h"
 #include "support/ScreenTaps.h"
@@ -46,6 +47,9 @@ TEST(LevelSequence, EveryPositionHasATemplateItsTextsAndASolver) {
 TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
   RoadStage game;
   game.OpenMain();
+  // Play seconds fill the blind box, which then opens itself some levels on (its own tests
+  // play that); here the levels play alone, on a box whose target this run never reaches.
+  BlindboxPresenter::Instance().SetCollectTarget(1000000);
   engine::LogCapture log;
   // The desktop stub plays with money mode on: the card level wants the player's chosen game.
   FirstSelectGameSource = [] { return RedeemGameType::ML; };

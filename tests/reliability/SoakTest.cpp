@@ -23,6 +23,7 @@
 #include "game/MainScene.h"
 #include "game/TopView.h"
 #include "levels/GameControllers.h"
+#include "redeem_side/BlindboxDialog.h"
 #include "sdk/AdSdkPresenter.h"
 #include "support/RoadStage.h"
 #include "support/ScratchDir.h"
@@ -139,6 +140,14 @@ TEST(Soak, AMillionFramesThroughSkipsAndClaimsKeepMemoryFlat) {
       soak.Tap(prompt->contentPane()->GetChildByPath("node.btnClose"));
       ASSERT_TRUE(soak.Until([] { return Orvane::SDialogManager::instance().dialogCount() == 0; }, 600));
       for (int i = 0; i < 60; ++i) soak.Frame();  // its closing animation takes touches
+    }
+    // The blind box, full after its play seconds, opens by itself some levels later: the
+    // player leaves it closed, and it comes again a few levels on.
+    if (auto* box = Orvane::SDialogManager::instance().GetDialog<BlindboxDialog>()) {
+      ASSERT_TRUE(soak.Until([box] { return box->touchable(); }, 600));
+      soak.Tap(box->contentPane()->GetChild("btnBack"));
+      ASSERT_TRUE(soak.Until([] { return Orvane::SDialogManager::instance().dialogCount() == 0; }, 600));
+      for (int i = 0; i < 60; ++i) soak.Frame();
     }
     if ((claims + skips) % 2 == 0) {
       ASSERT_NE(GameControllers::Instance, nullptr);

@@ -60,6 +60,9 @@
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
 #include "redeem/XRedeemTestModeDialog.h"
+#include "redeem_side/BlindboxDialog.h"
+#include "redeem_side/BlindboxPresenter.h"
+#include "redeem_side/BlindboxTestModeDialog.h"
 #include "redeem_side/MysteryItemDialog.h"
 #include "redeem_side/MysteryItemPresenter.h"
 #include "redeem_side/MysteryTestModeDialog.h"
@@ -687,6 +690,45 @@ TEST_P(ScreenFitIn, MysteryDialogs) {
   shot("test_panel");
   CloseDialog<MysteryTestModeDialog>();
   CloseDialog<MysteryItemDialog>();
+}
+
+// The blind box's dialogs: the box before its opening, the chips it paid, and its test
+// panel; with BT_RENDER_DUMP set, each is also written there as a picture.
+TEST_P(ScreenFitIn, BlindboxDialogs) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/" + what + "_" + GetParam() + ".png");
+    }
+  };
+  XRedeemPresenter::Instance().SetFirstSelectGame(RedeemGameType::FF);
+  BlindboxPresenter& box = BlindboxPresenter::Instance();
+  GamePresenter::Instance().SetBlindTime(static_cast<int>(box.CollectTarget()));
+  box.SetCollect(box.CollectTarget());
+  BlindboxDialog* dialog = BlindboxDialog::OpenDialog();
+  Settle();
+  shot("blindbox");
+  dialog->OnOpenClick();
+  game.Run(2.2f);
+  ASSERT_TRUE(BlindboxRewardDialog::isShowing());
+  Settle(1.5f);
+  shot("blindbox_reward");
+  CloseDialog<BlindboxRewardDialog>();
+  Orvane::Util::IsTestMode = true;
+  BlindboxTestModeDialog::OpenDialog();
+  Settle();
+  shot("blindbox_test_panel");
+  auto* panel = Orvane::SDialogManager::instance().GetDialog<BlindboxTestModeDialog>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->listView(), nullptr);
+  panel->listView()->ScrollToBottom();
+  game.Frames(1);
+  shot("blindbox_test_panel_end");
+  CloseDialog<BlindboxTestModeDialog>();
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {
