@@ -12,6 +12,7 @@
 #include "game/GamePresenter.h"
 #include "game/LevelPresenter.h"
 #include "redeem/XRedeemPresenter.h"
+#include "redeem_side/ScrapePresenter.h"
 #include "redeem_side/SkinChipPresenter.h"
 #include "sdk/AdSdkPresenter.h"
 
@@ -35,6 +36,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<CoreDataPresenter>(),
       Entry<LotteryPresenter>(),
       Entry<Reward::RewardPresenter>(),
+      Entry<ScrapePresenter>(),
       Entry<SkinChipPresenter>(),
       Entry<XRedeemPresenter>(),
       Entry<LevelPresenter>(),

@@ -1,9 +1,11 @@
 #include "redeem_side/RedeemSideFeatures.h"
 
+#include "redeem_side/ScrapeHelper.h"
+
 void RedeemSideFeatures::Init(ui::Object* mysteryBtn, ui::Object* scrapeBtn, ui::Object* blindBoxBtn) {
   (void)mysteryBtn;
-  (void)scrapeBtn;
+  ScrapeHelper::Init(scrapeBtn);
   (void)blindBoxBtn;
 }
 
-bool RedeemSideFeatures::HasScratchCards() { return false; }
+bool RedeemSideFeatures::HasScratchCards() { return true; }
