@@ -53,7 +53,8 @@ void ScrapeHelper::CheckGuide() {
   const ScrapePresenter& p = ScrapePresenter::Instance();
   if (!XRedeemHelperV6::OpenMoney() || !RedeemInitMgr::isFinishAllGuide() || scrapeBtn() == nullptr) return;
   if (p.IsFirstOpen() || p.KeyNum() < 1) return;
-  ScrapeGuideDialog::OpenDialog();
+  // Behind the dialogs already due: a reward kept from the last run comes first.
+  Orvane::SDialogManager::instance().AddDialogToWaitList([] { ScrapeGuideDialog::OpenDialog(); });
 }
 
 void ScrapeHelper::GrantLevelKey() { ScrapePresenter::Instance().AddKey(1, true); }
