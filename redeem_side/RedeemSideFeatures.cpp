@@ -1,6 +1,7 @@
 #include "redeem_side/RedeemSideFeatures.h"
 
 #include "redeem_side/ScrapeHelper.h"
+#include "redeem_side/ScrapePresenter.h"
 
 void RedeemSideFeatures::Init(ui::Object* mysteryBtn, ui::Object* scrapeBtn, ui::Object* blindBoxBtn) {
   (void)mysteryBtn;
@@ -8,4 +9,4 @@ void RedeemSideFeatures::Init(ui::Object* mysteryBtn, ui::Object* scrapeBtn, ui:
   (void)blindBoxBtn;
 }
 
-bool RedeemSideFeatures::HasScratchCards() { return true; }
+bool RedeemSideFeatures::HasScratchCards() { return ScrapePresenter::Instance().started(); }

@@ -24,6 +24,8 @@ void ScrapeHelper::Init(ui::Object* button) {
   State& state = *s_state;
   if (state.inited) return;
   state.inited = true;
+  // A game built without the scratch cards has no button of theirs to wire.
+  if (!ScrapePresenter::Instance().started()) return;
   if (button == nullptr && MainScene::Instance != nullptr) {
     if (BottomView* bar = MainScene::Instance->GetBottomView()) button = bar->btn_Scrope.get();
   }
@@ -57,7 +59,9 @@ void ScrapeHelper::CheckGuide() {
   Orvane::SDialogManager::instance().AddDialogToWaitList([] { ScrapeGuideDialog::OpenDialog(); });
 }
 
-void ScrapeHelper::GrantLevelKey() { ScrapePresenter::Instance().AddKey(1, true); }
+void ScrapeHelper::GrantLevelKey() {
+  if (ScrapePresenter::Instance().started()) ScrapePresenter::Instance().AddKey(1, true);
+}
 
 void ScrapeHelper::FlyLevelKey(ui::Object* from) {
   ui::Object* end = scrapeBtn();

@@ -183,6 +183,8 @@ class ScrapePresenter : public Orvane::Presenter<ScrapePresenter> {
   std::string logTag() const override { return "ScrapePresenter"; }
   Orvane::ISRemoveAbleContainer* listenerContainer() override { return &listener; }
 
+  // Whether the presenter took its record: it is part of this game's presenters.
+  bool started() const { return data != nullptr; }
   int KeyNum() const { return data->keyNum; }
   int CDTime() const { return data->CDTime; }
   int OpenNum() const { return data->openNum; }

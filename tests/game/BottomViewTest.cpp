@@ -18,6 +18,7 @@
 #include "game/MainScene.h"
 #include "game/QueueDialog.h"
 #include "game/RedeemGameType.h"
+#include "redeem_side/ScrapePresenter.h"
 #include "sdk/DefaultProxy.h"
 #include "sdk/Mgr.h"
 #include "support/RoadStage.h"
@@ -149,7 +150,10 @@ TEST(BottomViewMain, WithNoFeatureBuiltTheBarStaysHiddenAndEmpty) {
   static const std::vector<Orvane::PresenterRegistration> table = [] {
     std::vector<Orvane::PresenterRegistration> t;
     for (const auto& entry : PresenterRegistry()) {
-      if (entry.type != std::type_index(typeid(NewbieTaskPresenter))) t.push_back(entry);
+      if (entry.type != std::type_index(typeid(NewbieTaskPresenter)) &&
+          entry.type != std::type_index(typeid(ScrapePresenter))) {
+        t.push_back(entry);
+      }
     }
     return t;
   }();

@@ -26,8 +26,11 @@
 #include "framework/SDialogManager.h"
 #include "framework/SPlayer.h"
 #include "game/BigTips.h"
+#include "game/LevelPresenter.h"
 #include "game/MainScene.h"
+#include "redeem/RedeemInitMgr.h"
 #include "redeem/XRedeemConfigAdapter.h"
+#include "redeem/XRedeemPresenter.h"
 #include "redeem_side/RedeemSideFeatures.h"
 #include "redeem_side/ScrapeDialog.h"
 #include "redeem_side/ScrapeHelper.h"
@@ -618,6 +621,40 @@ TEST_F(ScrapeGame, AGrantedVideoThatFindsNoCardGivesNothingAndSaysSo) {
   EXPECT_FALSE(d->scratching());
   EXPECT_EQ(p().CDTime(), -1);
   EXPECT_EQ(RedeemFixture::wallet().goldAtom(), 0);
+}
+
+TEST_F(ScrapeGame, KeysOpenTheDialogAtOnceUntilOneIsSpentThenEveryThirdKeyQueuesIt) {
+  XRedeemPresenter& redeem = XRedeemPresenter::Instance();
+  Orvane::SDialogManager& dialogs = Orvane::SDialogManager::instance();
+  // Until every redeem guide is done a key opens nothing.
+  p().AddKey(1, true);
+  game.Frames(1);
+  EXPECT_FALSE(ScrapeDialog::isShowing());
+  redeem.SetFirstSelectGame(RedeemGameType::FF);
+  redeem.set_isReceiveGuideVal(true);
+  ASSERT_TRUE(RedeemInitMgr::isFinishAllGuide());
+  for (int gain = 1; gain <= 2; ++gain) {
+    SCOPED_TRACE(gain);
+    p().AddKey(1, false);  // before any key is spent: at once, automatic or not
+    EXPECT_TRUE(ScrapeDialog::isShowing());
+    EXPECT_EQ(MainScene::wasOpenScropeLevel.get(), LevelPresenter::Instance().LevelNum());
+    dialogs.CloseDialog<ScrapeDialog>();
+    game.Run(0.5f);
+  }
+  ScrapeDialog* d = Open();
+  ASSERT_NE(d, nullptr);
+  d->OnClickKey();  // the first key spent
+  game.Run(3.5f);
+  dialogs.CloseDialog<ScrapeDialog>();
+  game.Run(0.5f);
+  const std::size_t waiting = dialogs.waitListCount();
+  for (int gain = 1; gain <= 3; ++gain) {
+    p().AddKey(1, true);
+    EXPECT_FALSE(ScrapeDialog::isShowing());
+    EXPECT_EQ(dialogs.waitListCount(), waiting + (gain == 3 ? 1 : 0)) << gain;
+  }
+  game.Run(2.f);
+  EXPECT_TRUE(ScrapeDialog::isShowing()) << "the queued opening runs once no dialog is open";
 }
 
 TEST(ScrapeRestart, ACardLeftUnpaidIsPaidOnceAtTheNextStart) {
