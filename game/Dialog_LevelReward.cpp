@@ -12,6 +12,7 @@
 #include "game/LevelPresenter.h"
 #include "game/PendingLevelReward.h"
 #include "redeem/XRedeemHelper.h"
+#include "redeem_side/ScrapeHelper.h"
 #include "redeem_side/SkinRewardWidgets.h"
 #include "sdk/AdSdkIdentify.h"
 #include "sdk/AdSdkPresenter.h"
@@ -79,6 +80,7 @@ void Dialog_LevelReward::Claim() {
   if (_info.goldAmount() > 0) wallet.Add(RewardItemType::Gold, _info.goldAmount(), 1);
   if (_info.diamondAmount() > 0) wallet.Add(RewardItemType::Diamond, _info.diamondAmount(), 1);
   if (auto* card = dynamic_cast<SkinRewardWidget*>(_skinCard.get())) card->RewardChip(1);
+  if (_info.hasKey) ScrapeHelper::GrantLevelKey();
   // Paid, the chest counted and no longer waiting, in one frame: a restart neither pays
   // twice nor loses any of it.
   CountChest();
@@ -118,6 +120,9 @@ void Dialog_LevelReward::OnExit() {
         [enterType] { Dialogs::EvaluateDialog::OpenDialogWith(enterType); });
   } else {
     GameSdk::AdSdkPresenter::Instance().CheckShowFull(Configure::Ad::SdkIdentify::fl_1);
+  }
+  if (_info.hasKey && _claimed) {
+    ScrapeHelper::FlyLevelKey(contentPane() != nullptr ? contentPane()->GetChild("KeyLabel") : nullptr);
   }
   if (_followUp) _followUp();
 }

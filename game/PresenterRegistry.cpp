@@ -14,6 +14,7 @@
 #include "redeem/XRedeemPresenter.h"
 #include "redeem_side/BlindboxPresenter.h"
 #include "redeem_side/MysteryItemPresenter.h"
+#include "redeem_side/ScrapePresenter.h"
 #include "redeem_side/SkinChipPresenter.h"
 #include "sdk/AdSdkPresenter.h"
 
@@ -37,6 +38,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<CoreDataPresenter>(),
       Entry<LotteryPresenter>(),
       Entry<Reward::RewardPresenter>(),
+      Entry<ScrapePresenter>(),
       Entry<MysteryItemPresenter>(),
       Entry<BlindboxPresenter>(),
       Entry<SkinChipPresenter>(),

@@ -148,8 +148,8 @@ void XRedeemTestModeDialog::AddRows() {
 
   AddVersionRows();
   AddNumVersionRows();
-  AddBalanceRows(GameOutType::Diamond);
-  AddBalanceRows(GameOutType::Gold);
+  AddBalanceRows(*this, GameOutType::Diamond);
+  AddBalanceRows(*this, GameOutType::Gold);
   AddLine("=================================");
   AddFeatureRows();
   AddSkinChipRows();
@@ -187,9 +187,9 @@ void XRedeemTestModeDialog::AddNumVersionRows() {
   }
 }
 
-void XRedeemTestModeDialog::AddBalanceRows(GameOutType type) {
+void XRedeemTestModeDialog::AddBalanceRows(TestPanel& panel, GameOutType type) {
   const bool gold = type == GameOutType::Gold;
-  AddLine([gold] {
+  panel.AddLine([gold] {
     auto& adapter = XRedeemHelper::configAdapter();
     return gold ? "金币:" + XRedeemRewardUtil::goldStr() + ", 万分比:" + ShortestText(adapter.goldProgress())
                 : "钻石:" + XRedeemRewardUtil::diamondStr() + ", 万分比:" + ShortestText(adapter.diamondProgress());
@@ -197,16 +197,16 @@ void XRedeemTestModeDialog::AddBalanceRows(GameOutType type) {
   for (float amount : kAmounts) {
     const std::string shown =
         gold ? XRedeemRewardUtil::ToGoldString(static_cast<double>(amount)) : ShortestText(amount);
-    AddTestBtn((gold ? "+金币: " : "+钻石: ") + shown, [type, amount] {
+    panel.AddTestBtn((gold ? "+金币: " : "+钻石: ") + shown, [type, amount] {
       XRedeemRewardUtil::AddRewardAtom(type, ButtonAtoms(amount), false);
       RaiseUpdateRewardUi();
     });
   }
-  AddTestBtn(gold ? "金币清零" : "钻石清零", [type] {
+  panel.AddTestBtn(gold ? "金币清零" : "钻石清零", [type] {
     XRedeemRewardUtil::AddRewardAtom(type, -AtomsOf(type), false);
     RaiseUpdateRewardUi();
   });
-  ui::TextInput* input = AddTestInput(gold ? "输入金币=" : "输入钻石=");
+  ui::TextInput* input = panel.AddTestInput(gold ? "输入金币=" : "输入钻石=");
   ui::Ref<ui::TextInput> ref(input);
   auto apply = [ref, type] {
     ui::TextInput* in = ref.get();
@@ -248,15 +248,19 @@ void XRedeemTestModeDialog::AddFeatureRows() {
         if (*SkinChipTestOps::OpenRewardDialogV5) SkinChipTestOps::OpenRewardDialogV5();
       },
       true);
-  AddLine([] {
+  AddAdRows(*this);
+}
+
+void XRedeemTestModeDialog::AddAdRows(TestPanel& panel) {
+  panel.AddLine([] {
     auto& ads = GameSdk::AdSdkPresenter::Instance();
     return std::string("广告开关, 当前Video=") + Bool(!ads.Test_FREE_VIDEO) + ", 当前Full=" + Bool(!ads.Test_FREE_FULL);
   });
-  AddTestBtn("广告-Video", [] {
+  panel.AddTestBtn("广告-Video", [] {
     auto& ads = GameSdk::AdSdkPresenter::Instance();
     ads.Test_FREE_VIDEO = !ads.Test_FREE_VIDEO;
   });
-  AddTestBtn("广告-Full", [] {
+  panel.AddTestBtn("广告-Full", [] {
     auto& ads = GameSdk::AdSdkPresenter::Instance();
     ads.Test_FREE_FULL = !ads.Test_FREE_FULL;
   });

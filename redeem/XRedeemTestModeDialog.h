@@ -51,13 +51,17 @@ class XRedeemTestModeDialog : public TestPanel {
 
   ui::TextInput* gameListInput() const { return _gameListInput.get(); }
 
+  // The balance rows of one kind (its line, amount buttons, clear button and input) and the
+  // ad switch rows, for the panels that repeat them.
+  static void AddBalanceRows(TestPanel& panel, GameOutType type);
+  static void AddAdRows(TestPanel& panel);
+
  protected:
   void AddRows() override;
 
  private:
   void AddVersionRows();
   void AddNumVersionRows();
-  void AddBalanceRows(GameOutType type);
   void AddFeatureRows();
   void AddSkinChipRows();
   void AddGameListRows();

@@ -22,6 +22,7 @@
 #include "redeem/RedeemInitMgr.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem_side/MysteryItemDialog.h"
+#include "redeem_side/ScrapePresenter.h"
 #include "redeem_side/SkinUtil.h"
 
 namespace {
@@ -111,6 +112,18 @@ void MysteryItemPresenter::OnInit() {
   option = &Orvane::SDataManager::GetOption<MysteryData>();
   data = &option->data;
   Sanitize();
+  // The scratch cards' mystery cells draw and pay through this collection (a stand-in a test
+  // gave first stays).
+  if (!ScrapePresenter::MysterySource.get().drawId) {
+    ScrapeMysterySource source;
+    source.hasGameType = [](RedeemGameType g) { return Instance().HasGameType(g); };
+    source.ownedCount = [](RedeemGameType g) { return Instance().collectMysteryCount(g); };
+    source.noRepeatLimit = [] { return Instance().mysteryRandomCount(); };
+    source.drawId = [](RedeemGameType g) { return Instance().CalculateRandomProps(g); };
+    source.addItem = [](RedeemGameType g, int id) { Instance().AddGameTypeIndex(g, id); };
+    source.iconUrl = [](RedeemGameType g, int id) { return MysteryItemHelper::GetRewardUrl(g, id); };
+    ScrapePresenter::MysterySource = std::move(source);
+  }
   // A stand-in entry a test gave before start-up keeps its place.
   if (BottomView::Feature(ButtonType::Myster) != nullptr) return;
   BottomFeature button;

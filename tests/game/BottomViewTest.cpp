@@ -19,6 +19,7 @@
 #include "game/MainScene.h"
 #include "game/QueueDialog.h"
 #include "game/RedeemGameType.h"
+#include "redeem_side/ScrapePresenter.h"
 #include "sdk/DefaultProxy.h"
 #include "sdk/Mgr.h"
 #include "support/RoadStage.h"
@@ -151,7 +152,8 @@ TEST(BottomViewMain, WithNoFeatureBuiltTheBarStaysHiddenAndEmpty) {
     std::vector<Orvane::PresenterRegistration> t;
     for (const auto& entry : PresenterRegistry()) {
       if (entry.type != std::type_index(typeid(NewbieTaskPresenter)) &&
-          entry.type != std::type_index(typeid(Award::AwardPresenter))) {
+          entry.type != std::type_index(typeid(Award::AwardPresenter)) &&
+          entry.type != std::type_index(typeid(ScrapePresenter))) {
         t.push_back(entry);
       }
     }

@@ -140,7 +140,10 @@ TEST(MainScene, RewardDrawsInOrderAndRespectsTheDiamondLimit) {
   EXPECT_EQ(a.diamondMul, b.diamondMul);
   EXPECT_GE(a.goldReward, 1);
   EXPECT_GT(a.diamondReward, 0);
-  EXPECT_FALSE(a.hasKey || a.hasSkin);
+  // Layout 6 with money mode on: the scratch cards' key comes with every level's reward
+  // (keyGetLevel 1); the skin card does not.
+  EXPECT_TRUE(a.hasKey);
+  EXPECT_FALSE(a.hasSkin);
 
   const LevelRewardInfo over = reward(11, true);
   EXPECT_EQ(over.diamondReward, 0);

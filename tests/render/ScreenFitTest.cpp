@@ -56,6 +56,9 @@
 #include "redeem/SelectGameDialogs.h"
 #include "redeem/XRedeemDialogV5.h"
 #include "redeem/XRedeemDialogV6.h"
+#include "redeem_side/ScrapeDialog.h"
+#include "redeem_side/ScrapePresenter.h"
+#include "redeem_side/ScrapeTestModeDialog.h"
 #include "redeem/XRedeemHomes.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
@@ -492,6 +495,43 @@ TEST_P(ScreenFitIn, RedeemTestPanel) {
   game.Frames(1);
   shot("test_panel_end");
   CloseDialog<XRedeemTestModeDialog>();
+}
+
+// The scratch dialog before a scratch, during it and after its payout, then the video
+// button's countdown and the scratch test panel; pictures as for the dialogs above.
+TEST_P(ScreenFitIn, ScratchCards) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/" + what + "_" + GetParam() + ".png");
+    }
+  };
+  Orvane::Util::IsTestMode = true;
+  ScrapePresenter& scrape = ScrapePresenter::Instance();
+  scrape.SetKey(2);
+  ScrapeDialog* d = ScrapeDialog::OpenDialogWith(scrape.KeyNum(), scrape.CDTime());
+  Settle();
+  shot("scrape_new");
+  ASSERT_NE(d, nullptr);
+  d->OnClickKey();
+  Settle(0.8f);
+  shot("scrape_scratching");
+  Settle(2.8f);
+  shot("scrape_paid");
+  scrape.SetKey(0);
+  d->OnClickVideo();  // no ad in tests: the video is granted at once or not at all
+  d->OnVideoGranted();
+  Settle(3.5f);
+  shot("scrape_cooldown");
+  ScrapeTestModeDialog::OpenDialog();
+  Settle();
+  shot("scrape_test_panel");
+  CloseDialog<ScrapeTestModeDialog>();
+  CloseDialog<ScrapeDialog>();
 }
 
 // The badge screens with a collection of five, three complete; with BT_RENDER_DUMP set, each
