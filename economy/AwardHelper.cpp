@@ -2,6 +2,7 @@
 
 #include "economy/AwardMgr.h"
 #include "economy/AwardPresenter.h"
+#include "economy/EconomyTestDialogs.h"
 #include "economy/TipsAnimation.h"
 #include "framework/SPlayer.h"
 #include "redeem/RedeemInitMgr.h"
@@ -35,6 +36,12 @@ void AwardHelper::Init(ui::Object* /*signBtn*/, ui::Object* tipEndNode) {
   links.showSignFlight = [](engine::Vector2 xy, int count) {
     TipsAnimation::instance().ShowFlyEffect(AwardHelper::tipEndNode(), AwardHelper::kTipUrl, count, {xy.x, xy.y});
   };
+  // The dialogs' test buttons open the economy test panels (test mode only; a test's own
+  // openers stay).
+  AwardMgr::TestPanels panels = AwardMgr::testPanels.get();
+  if (!panels.openSignTest) panels.openSignTest = [] { SignTestDialog::Open(); };
+  if (!panels.openDailyTaskTest) panels.openDailyTaskTest = [] { DailyTaskTestDialog::Open(); };
+  AwardMgr::testPanels = std::move(panels);
   Award::AwardPresenter::Instance().CheckTask();
 }
 

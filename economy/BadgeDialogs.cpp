@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "economy/EconomyTestDialogs.h"
 #include "engine/Log.h"
 #include "framework/LanguageMgr.h"
 #include "framework/SUiKitExtend.h"
@@ -236,7 +237,10 @@ std::string BadgeDialog::Page() const {
 
 void BadgeDialog::InitTouchListener() {
   AddButtonClick("close", [this] { Close(); });
-  WireIfButton(this, "test", [] { engine::Log::Info("BadgeDialog: the badge test panel is not built yet"); });
+  // Shown in test mode only (OnEnter); outside it a click opens nothing.
+  WireIfButton(this, "test", [] {
+    if (Orvane::Util::IsTestMode) Dialog_BadgeTest::Open();
+  });
   AddButtonClick("bottomView.claimBtn", [] { BadgeInputDialog::OpenDialog(); });
   // A click anywhere on the bottom area, the claim's included (it bubbles), reminds the
   // player to collect while badges are missing.

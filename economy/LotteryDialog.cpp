@@ -9,7 +9,6 @@
 #include "framework/LanguageMgr.h"
 #include "framework/SPlayer.h"
 #include "game/BigTips.h"
-#include "game/BottomView.h"
 #include "game/MainScene.h"
 #include "game/RedeemGameType.h"
 #include "game/ResultCode.h"
@@ -18,6 +17,7 @@
 #include "sdk/Track.h"
 #include "ui/Controller.h"
 #include "ui/GoWrapper.h"
+#include "ui/Package.h"
 #include "ui/Stage.h"
 #include "ui/Text.h"
 #include "ui/Transition.h"
@@ -108,7 +108,9 @@ void LotteryDialog::UpdatePrize() {
   if (!amount) return;
   const auto game = XRedeemPresenter::Instance().firstSelectGame();
   if (auto* loader = Child<ui::Loader>(top, "iLoader")) {
-    loader->SetURL(std::string(FunctionButton::kCurrencyIconPrefix) + RedeemGameTypeName(game));
+    // The lucky-box picture of the main game, from the common package.
+    if (ui::Package::GetByName("Common") == nullptr) ui::Package::AddPackage("ui/Common");
+    loader->SetURL(std::string("ui://Common/礼盒-货币") + RedeemGameTypeName(game));
   }
   if (auto* text = Child<ui::TextField>(top, "rewardText")) text->SetText(std::string("x").append(std::to_string(*amount)));
 }

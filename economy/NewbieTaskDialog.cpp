@@ -96,6 +96,8 @@ void NewbieTaskDialog::BindClasses() {
 
 void NewbieTaskDialog::OnInit() {
   BindClasses();
+  // The prize pictures are the common package's.
+  if (ui::Package::GetByName("Common") == nullptr) ui::Package::AddPackage("ui/Common");
   SetContentWith("Newbie", "弹窗_新手任务", FixMode::Center);
 }
 
@@ -113,7 +115,10 @@ void NewbieTaskDialog::OnEnter() {
   }
   const int price = CoreDataPresenter::GameCoreConfig().newbieTaskPrice;
   const std::string code = Welfare::MainGameCode();
-  if (auto* box = content->GetChild<ui::Loader>("boxLoader")) box->SetURL("ui://Newbie/giftBox");
+  if (auto* box = content->GetChild<ui::Loader>("boxLoader")) {
+    // No game chosen yet: the plain gift of the package.
+    box->SetURL(code.empty() ? std::string("ui://Newbie/giftBox") : "ui://Common/福利-货币" + code);
+  }
   if (auto* money = content->GetChild<ui::Loader>("moneyLoader")) {
     money->SetURL(code.empty() ? std::string() : "ui://Common/货币" + code);
   }

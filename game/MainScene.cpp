@@ -9,6 +9,7 @@
 #include "economy/CalcPresenter.h"
 #include "economy/LotteryPresenter.h"
 #include "economy/LotteryUfo.h"
+#include "economy/NewbieTaskPresenter.h"
 #include "economy/RewardPresenter.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -234,6 +235,8 @@ void MainScene::LoadLevel() {
   level.SetLevelID(CoreDataPresenter::LevelConfig().GetLevelID(level.LevelIndex()));
   level.listener.EmitEvent(LevelPresenter::EventType::LoadLevel);
   InstantiateLevel(level.LevelID());
+  // Newbie tasks completed on the level just solved bring their dialog, once.
+  if (advanced) NewbieTaskPresenter::Instance().CheckForceOpenDelay();
   if (advanced) CheckLotteryCoupon();
   // After a solved level the double payout may have become reachable.
   if (advanced && XRedeemHelper::CheckHaveDouble()) XRedeemHelper::CheckShowDoubleGuide();

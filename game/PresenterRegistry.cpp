@@ -5,6 +5,7 @@
 #include "economy/CalcPresenter.h"
 #include "economy/EvaluatePresenter.h"
 #include "economy/LotteryPresenter.h"
+#include "economy/LuckyBoxPresenter.h"
 #include "economy/NewbieTaskPresenter.h"
 #include "economy/RewardPresenter.h"
 #include "framework/SPresenter.h"
@@ -48,6 +49,7 @@ const std::vector<Orvane::PresenterRegistration>& PresenterRegistry() {
       Entry<CalcPresenter>(),
       Entry<BadgePresenter>(),
       Entry<NewbieTaskPresenter>(),
+      Entry<LuckyBoxPresenter>(),
       Entry<EvaluatePresenter>(),
       Entry<Award::AwardPresenter>(),
   };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "economy/LotteryPresenter.h"
+#include "economy/LuckyBoxPresenter.h"
 #include "game/BigTips.h"
 #include "game/CoreDataPresenter.h"
 #include "game/MainScene.h"
@@ -34,6 +35,7 @@ bool BlindboxTestModeDialog::JumpToLevel(int index) {
 void BlindboxTestModeDialog::AddRows() {
   AddLevelRows();
   AddLotteryRows();
+  AddLuckyBoxRows();
   AddSkinChipRows();
   AddBlindboxRows();
 }
@@ -65,6 +67,14 @@ void BlindboxTestModeDialog::AddLotteryRows() {
   AddTestBtn(
       "清除摇奖机奖券", [] { LotteryPresenter::Instance().ClearCoupon_Test(); }, true);
   AddTestBtn("摇奖机奖券+1", [] { LotteryPresenter::Instance().AddCoupon(1); });
+}
+
+void BlindboxTestModeDialog::AddLuckyBoxRows() {
+  AddLine("===========幸运礼盒===========");
+  AddTestBtn(
+      "幸运礼盒任务", [] { LuckyBoxPresenter::Instance().SetTaskCnt(30); }, true);
+  AddTestBtn(
+      "幸运礼盒状态重制", [] { LuckyBoxPresenter::Instance().SetBoxState(LuckyBoxState::UnReserve); }, true);
 }
 
 void BlindboxTestModeDialog::AddSkinChipRows() {

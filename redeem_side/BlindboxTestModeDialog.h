@@ -29,6 +29,7 @@ class BlindboxTestModeDialog : public TestPanelX<BlindboxTestModeDialog> {
  private:
   void AddLevelRows();
   void AddLotteryRows();
+  void AddLuckyBoxRows();
   void AddSkinChipRows();
   void AddBlindboxRows();
   // An integer input applied by `apply` on submit and on focus lost; text that does not

@@ -151,7 +151,7 @@ TEST_F(LotteryDialogTest, PrizeLineNeedsAMainGameAndSaysItIsNotPaid) {
   ui::Component* top = Part(d, "node.top");
   EXPECT_TRUE(top->visible());
   EXPECT_EQ(top->GetChild("rewardText")->text(), "x150");  // scale 1.5 of the price 100
-  EXPECT_EQ(dynamic_cast<ui::Loader*>(top->GetChild("iLoader"))->url(), "ui://Common/货币FF");
+  EXPECT_EQ(dynamic_cast<ui::Loader*>(top->GetChild("iLoader"))->url(), "ui://Common/礼盒-货币FF");
   EXPECT_EQ(top->GetChild("shownOnly")->text(), "Shown only, not paid");
 }
 

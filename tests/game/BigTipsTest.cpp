@@ -98,7 +98,7 @@ TEST_F(ToastTest, ToastsGoneEarlyLeaveTheCount) {
 
 TEST_F(ToastTest, AResultCodeShowsItsTextOrItsName) {
   EXPECT_EQ(BigTips::ShowTips(ResultCode::NotEnough)->title(), "Not enough");
-  EXPECT_EQ(BigTips::ShowTips(ResultCode::ReserveLuckybox)->title(), "ReserveLuckybox");
+  EXPECT_EQ(BigTips::ShowTips(ResultCode::Evaluate_Ab_Close)->title(), "Evaluate_Ab_Close");
 }
 
 TEST_F(ToastTest, APathNamingNoItemIsAProgrammingError) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/LuckyBoxDialog.h"
+#include "economy/NewbieTaskDialog.h"
 #include "economy/RewardPresenter.h"
 #include "engine/LevelTemplate.h"
 #include "framework/LanguageMgr.h"
@@ -42,6 +44,25 @@ TEST(LevelSequence, EveryPositionHasATemplateItsTextsAndASolver) {
     EXPECT_TRUE(LevelSolvers().contains(id)) << "template " << id << " at position " << index << " has no solver";
   }
   EXPECT_EQ(table.GetLevelID(GameConst::MAX_LEVEL + 1), 0) << "positions beyond the last are drawn at random";
+}
+
+// The newbie tasks' dialog (a task done) and the lucky box's offer (enough levels solved)
+// open by themselves a second after the road is clear; the player closes each.
+void CloseWelfareDialogs(RoadStage& game) {
+  auto& dialogs = Orvane::SDialogManager::instance();
+  for (int round = 0; round < 4 && (dialogs.dialogCount() > 0 || dialogs.waitListCount() > 0); ++round) {
+    game.Run(1.5f);
+    Orvane::SDialog* shown = dialogs.GetDialog<NewbieTaskDialog>();
+    const char* close = "n0.btnClose";
+    if (shown == nullptr) {
+      shown = dialogs.GetDialog<LuckyBoxDialog>();
+      close = "btnClose";
+    }
+    if (shown == nullptr) continue;
+    for (int f = 0; f < 60 && !shown->touchable(); ++f) game.Frames(1);
+    testsupport::TapChild(game.input(), shown->contentPane(), close);
+    game.Run(1.f);  // its closing animation takes touches
+  }
 }
 
 TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
@@ -102,6 +123,7 @@ TEST(LevelSequence, AllPositionsInOrderThenTheAuthoredSet) {
       for (int f = 0; f < 3 * 60 && Orvane::SDialogManager::instance().dialogCount() > 0; ++f) game.Frames(1);
       game.Run(1.f);  // its closing animation takes touches
     }
+    CloseWelfareDialogs(game);
   }
   // Past the authored order the positions are drawn from it.
   EXPECT_EQ(level.LevelNum(), GameConst::MAX_LEVEL + 1);

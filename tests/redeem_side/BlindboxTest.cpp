@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/LotteryPresenter.h"
+#include "economy/LuckyBoxPresenter.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "framework/RecordFields.h"
@@ -461,6 +462,17 @@ TEST_F(BlindboxPanel, EveryRowSetsWhatItNames) {
   EXPECT_EQ(lottery.couponCount(), coupons + (allowed ? 1 : 0));
   Tap("清除摇奖机奖券");  // closes the panel
   EXPECT_EQ(lottery.couponCount(), 0);
+  game.Run(1.f);
+
+  LuckyBoxPresenter& lucky = LuckyBoxPresenter::Instance();
+  lucky.SetBoxState(LuckyBoxState::Task);
+  ASSERT_NE(OpenPanel(), nullptr);
+  Tap("幸运礼盒任务");  // closes the panel
+  EXPECT_EQ(lucky.TaskCnt(), 30);
+  game.Run(1.f);
+  ASSERT_NE(OpenPanel(), nullptr);
+  Tap("幸运礼盒状态重制");
+  EXPECT_EQ(lucky.BoxState(), LuckyBoxState::UnReserve);
   game.Run(1.f);
 
   Fill();

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/LuckyBoxDialog.h"
+#include "economy/NewbieTaskDialog.h"
 #include "economy/RewardPresenter.h"
 #include "engine/Log.h"
 #include "framework/SDialogManager.h"
@@ -134,12 +136,26 @@ TEST(Soak, AMillionFramesThroughSkipsAndClaimsKeepMemoryFlat) {
     // Five seconds on the level, as a player reads it. Most frames are such frames: loading a
     // level costs as much as a hundred of them, and a million frames must fit the test's time.
     for (int i = 0; i < 300; ++i) soak.Frame();
-    // The rating prompt after the first and third chest: the player closes it.
-    if (auto* prompt = Orvane::SDialogManager::instance().GetDialog<Dialogs::EvaluateDialog>()) {
+    // What opens by itself on the road, the player closes: the rating prompt after the first
+    // and third chest, the newbie tasks once a task is done, the lucky box's offer.
+    auto closeIfOpen = [&soak](Orvane::SDialog* prompt, const char* closePath) {
+      if (prompt == nullptr) return;
       ASSERT_TRUE(soak.Until([prompt] { return prompt->touchable(); }, 600));
-      soak.Tap(prompt->contentPane()->GetChildByPath("node.btnClose"));
+      soak.Tap(prompt->contentPane()->GetChildByPath(closePath));
       ASSERT_TRUE(soak.Until([] { return Orvane::SDialogManager::instance().dialogCount() == 0; }, 600));
       for (int i = 0; i < 60; ++i) soak.Frame();  // its closing animation takes touches
+    };
+    // One may wait its turn behind another (a second after the last closes).
+    auto& dialogs = Orvane::SDialogManager::instance();
+    for (int round = 0; round < 8 && (dialogs.dialogCount() > 0 || dialogs.waitListCount() > 0); ++round) {
+      if (dialogs.dialogCount() == 0) {
+        for (int i = 0; i < 90; ++i) soak.Frame();
+        continue;
+      }
+      closeIfOpen(dialogs.GetDialog<Dialogs::EvaluateDialog>(), "node.btnClose");
+      closeIfOpen(dialogs.GetDialog<NewbieTaskDialog>(), "n0.btnClose");
+      closeIfOpen(dialogs.GetDialog<LuckyBoxDialog>(), "btnClose");
+      if (HasFatalFailure()) return;
     }
     // The blind box, full after its play seconds, opens by itself some levels later: the
     // player leaves it closed, and it comes again a few levels on.

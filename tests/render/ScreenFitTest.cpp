@@ -25,6 +25,10 @@
 #include "economy/AwardPresenter.h"
 #include "economy/BadgeDialogs.h"
 #include "economy/BadgePresenter.h"
+#include "economy/EconomyTestDialogs.h"
+#include "economy/LuckyBoxDialog.h"
+#include "economy/LuckyBoxPresenter.h"
+#include "economy/NewbieTaskDialog.h"
 #include "economy/RewardPresenter.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -56,9 +60,6 @@
 #include "redeem/SelectGameDialogs.h"
 #include "redeem/XRedeemDialogV5.h"
 #include "redeem/XRedeemDialogV6.h"
-#include "redeem_side/ScrapeDialog.h"
-#include "redeem_side/ScrapePresenter.h"
-#include "redeem_side/ScrapeTestModeDialog.h"
 #include "redeem/XRedeemHomes.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem/XRedeemSubmitDialogs.h"
@@ -69,6 +70,9 @@
 #include "redeem_side/MysteryItemDialog.h"
 #include "redeem_side/MysteryItemPresenter.h"
 #include "redeem_side/MysteryTestModeDialog.h"
+#include "redeem_side/ScrapeDialog.h"
+#include "redeem_side/ScrapePresenter.h"
+#include "redeem_side/ScrapeTestModeDialog.h"
 #include "redeem_side/SkinChipPages.h"
 #include "redeem_side/SkinChipPresenter.h"
 #include "redeem_side/SkinRewardWidgets.h"
@@ -769,6 +773,67 @@ TEST_P(ScreenFitIn, BlindboxDialogs) {
   game.Frames(1);
   shot("blindbox_test_panel_end");
   CloseDialog<BlindboxTestModeDialog>();
+}
+
+// The welfare dialogs (newbie tasks, the binding prompt, the lucky box in its four states)
+// and the economy test panels, for a player whose main game is chosen; with BT_RENDER_DUMP
+// set, each is also written there as a picture.
+TEST_P(ScreenFitIn, WelfareDialogs) {
+  engine::LogCapture log;  // tracking lines
+  render::Fonts fonts;
+  auto shot = [&](const std::string& what) {
+    Check(what);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/welfare_" + what + "_" + GetParam() + ".png");
+    }
+  };
+  XRedeemPresenter& redeem = XRedeemPresenter::Instance();
+  ASSERT_EQ(redeem.SetFirstSelectGame(RedeemGameType::FF), ResultCode::Ok);
+  redeem.SetUserName(RedeemGameType::FF, "player1");
+  NewbieTaskDialog::OpenDialog();
+  Settle();
+  shot("newbie");
+  auto* newbie = Orvane::SDialogManager::instance().GetDialog<NewbieTaskDialog>();
+  ASSERT_NE(newbie, nullptr);
+  newbie->ChangePage(2);
+  game.Frames(1);
+  shot("newbie_day3");
+  CloseDialog<NewbieTaskDialog>();
+  BindingDialog::OpenDialog();
+  Settle();
+  shot("binding");
+  CloseDialog<BindingDialog>();
+
+  LuckyBoxPresenter& box = LuckyBoxPresenter::Instance();
+  box.SetTaskCnt(12);
+  LuckyBoxDialog::OpenDialog();
+  Settle();
+  for (LuckyBoxState state : {LuckyBoxState::UnReserve, LuckyBoxState::Await, LuckyBoxState::Task}) {
+    box.SetBoxState(state);
+    game.Frames(1);
+    shot(std::string("luckybox_") + LuckyBoxStateName(state));
+  }
+  box.InitQueueIndex();
+  box.SetBoxState(LuckyBoxState::Queue);
+  game.Frames(1);
+  shot("luckybox_Queue");
+  CloseDialog<LuckyBoxDialog>();
+
+  Orvane::Util::IsTestMode = true;
+  SignTestDialog::Open();
+  Settle();
+  shot("sign_test");
+  CloseDialog<SignTestDialog>();
+  DailyTaskTestDialog::Open();
+  Settle();
+  shot("task_test");
+  CloseDialog<DailyTaskTestDialog>();
+  Dialog_BadgeTest::Open();
+  Settle();
+  shot("badge_test");
+  CloseDialog<Dialog_BadgeTest>();
 }
 
 TEST_P(ScreenFitIn, LoadingScreen) {

@@ -59,7 +59,9 @@ TEST(FreshStage, TheAssetsRootIsTheEnginesUnlessTheStageIsGivenOne) {
   own.assetsRoot = BT_ASSETS_DIR;
   ui::Stage stage(own);
   EXPECT_EQ(ui::Package::assetsRoot(), BT_ASSETS_DIR);
-  EXPECT_THROW(ui::Package::AddPackage("ui/Test"), ui::PackageError);
+  // The game's assets hold a package of that name too: the one read is theirs.
+  ASSERT_NE(ui::Package::AddPackage("ui/Test"), nullptr);
+  EXPECT_NE(ui::Package::GetByName("Test")->GetItem("测试界面弹窗"), nullptr);
 }
 
 }  // namespace
