@@ -313,7 +313,7 @@ void ScrapeDialog::UpdateList() {
         if (icon == nullptr) break;
         icon->SetIcon(url);
         icon->SetVisible(true);
-        auto* loader = new ui::Loader();
+        auto* loader = ui::Create<ui::Loader>();
         loader->SetPivot(0.5f, 0.5f, true);
         loader->SetSize(icon->width(), icon->height());
         const ui::Vec2 centre = Orvane::SUiKitExtend::ConvertToTargetXY(icon, content, 0.5f, 0.5f);

@@ -17,6 +17,7 @@
 #include "framework/SDialogManager.h"
 #include "framework/STopUILayer.h"
 #include "framework/SUiKitExtend.h"
+#include "framework/Util.h"
 #include "game/BottomView.h"
 #include "game/GamePresenter.h"
 #include "game/MainScene.h"
@@ -287,7 +288,8 @@ TEST_F(AwardDialogTest, TheSignDialogShowsEachDayAndTakesOnlyToday) {
       }
     }
     EXPECT_EQ(d->contentPane()->GetChild("finger")->visible(), today);
-    EXPECT_FALSE(d->contentPane()->GetChild("btnTest")->visible());
+    // The sign-in test panel is part of the game: its button shows in test mode only.
+    EXPECT_EQ(d->contentPane()->GetChild("btnTest")->visible(), Orvane::Util::IsTestMode.get());
 
     const int tipsBefore = Game().TipCnt();
     for (int i = 0; i < AwardPresenter::signTotalDay; ++i) {

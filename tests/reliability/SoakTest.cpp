@@ -220,7 +220,13 @@ TEST(Soak, AMillionFramesThroughSkipsAndClaimsKeepMemoryFlat) {
       soak.frames, claims, skips, seconds, residentBase, residentCurve.c_str(), heapCurve.c_str());
   EXPECT_LE(*std::max_element(residentPeak.begin(), residentPeak.end()) - residentBase, kResidentToleranceMb)
       << "resident memory grew with the frames after the warm-up";
-  EXPECT_LE(heapLow.back() - heapLow.front(), kHeapToleranceKb)
+  // The windows' minima move a little with what happens to be open at their lowest sample
+  // (a dialog that opened by itself, a card on screen), up and down; what stays behind lifts
+  // every later window, so the lowest of the later half is held against the earlier half's.
+  const auto half = static_cast<long>(heapLow.size() / 2);
+  const double earlyLow = *std::min_element(heapLow.begin(), heapLow.begin() + half);
+  const double lateLow = *std::min_element(heapLow.begin() + half, heapLow.end());
+  EXPECT_LE(lateLow - earlyLow, kHeapToleranceKb)
       << "live heap grew with the frames after the warm-up: something is kept per frame or per level";
   EXPECT_GT(claims, 100);
   EXPECT_GT(skips, 100);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/AwardPresenter.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -51,6 +52,9 @@ struct RoadStage {
   // double-payout guide (which comes once the diamonds reach its item) open nothing by
   // themselves unless a test asks for them before OpenMain.
   bool redeemGuide = false;
+  // Nor does the sign-in dialog that opens by itself once the guides are over, unless a test
+  // asks for it (or puts its own opener in place) before OpenMain.
+  bool signDialog = false;
 
   explicit RoadStage(const std::filesystem::path& dataDir = {}, uint32_t seed = 7,
                      engine::PlatformId platform = engine::PlatformId::Desktop) {
@@ -84,6 +88,9 @@ struct RoadStage {
 
   void OpenMain() {
     if (!redeemGuide) XRedeemHelper::adapterTable = &NoRedeemGuideAdapters();
+    if (!signDialog && !Award::AwardPresenter::links->openSignDialogDelay) {
+      Award::AwardPresenter::links->openSignDialogDelay = [] {};
+    }
     engine::LogCapture capture;
     engine->Scenes().LoadScene("MainScene");
     Frames(2);
