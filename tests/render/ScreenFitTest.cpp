@@ -220,6 +220,17 @@ struct ScreenFitIn : ScreenFit, ::testing::WithParamInterface<std::string> {
     Orvane::LanguageMgr::SetCurLanguageKey(GetParam());
     Settle(0.1f);
   }
+  // Checks what is on screen now; with BT_RENDER_DUMP set, also writes it there as
+  // "<name>_<language>.png" to look at.
+  void Shot(const std::string& name) {
+    Check(name);
+    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
+      render::Offscreen out(1080, 1920, &fonts);
+      out.Draw(game.stage.get());
+      out.SavePng(std::string(dir) + "/" + name + "_" + GetParam() + ".png");
+    }
+  }
+  render::Fonts fonts;
 };
 
 // A rich line's text after an inline picture is drawn after the picture's square, not over
@@ -318,15 +329,7 @@ TEST_P(ScreenFitIn, EveryDialog) {
 // a picture to look at.
 TEST_P(ScreenFitIn, RedeemDialogs) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/redeem_" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("redeem_" + what); };
   XRedeemPresenter& redeem = XRedeemPresenter::Instance();
   for (int version : {1, 2, 3, 5, 6}) {
     // Appended, not `"v" + std::to_string(...)`: GCC 12 at -O2 reports a false -Wrestrict there.
@@ -391,15 +394,7 @@ TEST_P(ScreenFitIn, RedeemDialogs) {
 // new-player gift; with BT_RENDER_DUMP set, each is also written there as a picture.
 TEST_P(ScreenFitIn, RedeemHomeV6) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/redeem_" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("redeem_" + what); };
   XRedeemPresenter& redeem = XRedeemPresenter::Instance();
   redeem.set_xRedeemVersion(6);
   redeem.SetFirstSelectGame(RedeemGameType::FF);
@@ -432,15 +427,7 @@ TEST_P(ScreenFitIn, RedeemHomeV6) {
 // The layout-5 home, its records page and its guide's pages; pictures as for the dialogs above.
 TEST_P(ScreenFitIn, RedeemHomeV5) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/redeem_" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("redeem_" + what); };
   XRedeemPresenter& redeem = XRedeemPresenter::Instance();
   redeem.set_xRedeemVersion(5);
   redeem.SetFirstSelectGame(RedeemGameType::FF);
@@ -479,15 +466,7 @@ TEST_P(ScreenFitIn, RedeemHomeV5) {
 // with BT_RENDER_DUMP set, each is also written there as a picture.
 TEST_P(ScreenFitIn, RedeemTestPanel) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/redeem_" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("redeem_" + what); };
   Orvane::Util::IsTestMode = true;
   RedeemScreens::OpenXRedeemTestModeDialog();
   Settle();
@@ -505,15 +484,7 @@ TEST_P(ScreenFitIn, RedeemTestPanel) {
 // button's countdown and the scratch test panel; pictures as for the dialogs above.
 TEST_P(ScreenFitIn, ScratchCards) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("" + what); };
   Orvane::Util::IsTestMode = true;
   ScrapePresenter& scrape = ScrapePresenter::Instance();
   scrape.SetKey(2);
@@ -542,15 +513,7 @@ TEST_P(ScreenFitIn, ScratchCards) {
 // is also written there as a picture.
 TEST_P(ScreenFitIn, BadgeDialogs) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/badge_" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("badge_" + what); };
   CoreDataPresenter::Instance().gameCoreConfig->badgeList =
       std::vector<GameCoreConfig::BadgeInfo>{{1, 0, 1, 3}, {2, 0, 2, 5}, {3, 0, 3, 100}, {4, 0, 4, 30}, {5, 3, 3, 500}};
   CoreDataPresenter::Instance().gameCoreConfig->badgePrice = 10;
@@ -585,15 +548,7 @@ TEST_P(ScreenFitIn, BadgeDialogs) {
 // also written there as a picture.
 TEST_P(ScreenFitIn, AwardDialogs) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/award_" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("award_" + what); };
   Award::AwardPresenter& awards = Award::AwardPresenter::Instance();
   for (int day = 0; day < 2; ++day) {
     awards.Sign();
@@ -630,15 +585,7 @@ TEST_P(ScreenFitIn, AwardDialogs) {
 // the chip reward dialog as a reward and as a skin page's video claim, the universal chips.
 TEST_P(ScreenFitIn, SkinChipRewards) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/skin_" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("skin_" + what); };
   // Layout 1 with three games shown: the largest batch a draw gives.
   XRedeemPresenter::Instance().set_xRedeemVersion(1);
   XRedeemPresenter::Instance().data->selectGameList = {2, 1, 3};
@@ -677,15 +624,7 @@ TEST_P(ScreenFitIn, SkinChipRewards) {
 // BT_RENDER_DUMP set, each is also written there as a picture.
 TEST_P(ScreenFitIn, SkinChipPages) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/skin_" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("skin_" + what); };
   XRedeemPresenter& redeem = XRedeemPresenter::Instance();
   SkinChipPresenter& chips = SkinChipPresenter::Instance();
   redeem.set_guideId(9999);
@@ -711,15 +650,7 @@ TEST_P(ScreenFitIn, SkinChipPages) {
 // BT_RENDER_DUMP set, each is also written there as a picture.
 TEST_P(ScreenFitIn, MysteryDialogs) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/mystery_" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("mystery_" + what); };
   XRedeemPresenter& redeem = XRedeemPresenter::Instance();
   redeem.set_xRedeemVersion(6);
   redeem.SetFirstSelectGame(RedeemGameType::FF);
@@ -740,15 +671,7 @@ TEST_P(ScreenFitIn, MysteryDialogs) {
 // panel; with BT_RENDER_DUMP set, each is also written there as a picture.
 TEST_P(ScreenFitIn, BlindboxDialogs) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("" + what); };
   XRedeemPresenter::Instance().SetFirstSelectGame(RedeemGameType::FF);
   BlindboxPresenter& box = BlindboxPresenter::Instance();
   GamePresenter::Instance().SetBlindTime(static_cast<int>(box.CollectTarget()));
@@ -780,15 +703,7 @@ TEST_P(ScreenFitIn, BlindboxDialogs) {
 // set, each is also written there as a picture.
 TEST_P(ScreenFitIn, WelfareDialogs) {
   engine::LogCapture log;  // tracking lines
-  render::Fonts fonts;
-  auto shot = [&](const std::string& what) {
-    Check(what);
-    if (const char* dir = std::getenv("BT_RENDER_DUMP")) {
-      render::Offscreen out(1080, 1920, &fonts);
-      out.Draw(game.stage.get());
-      out.SavePng(std::string(dir) + "/welfare_" + what + "_" + GetParam() + ".png");
-    }
-  };
+  auto shot = [&](const std::string& what) { Shot("welfare_" + what); };
   XRedeemPresenter& redeem = XRedeemPresenter::Instance();
   ASSERT_EQ(redeem.SetFirstSelectGame(RedeemGameType::FF), ResultCode::Ok);
   redeem.SetUserName(RedeemGameType::FF, "player1");
