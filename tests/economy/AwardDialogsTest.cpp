@@ -284,7 +284,7 @@ TEST_F(AwardDialogTest, TheSignDialogShowsEachDayAndTakesOnlyToday) {
       ui::Object* tips = day->GetChild("tips");
       EXPECT_EQ(tips->visible(), i < rows);
       if (i < rows) {
-        EXPECT_EQ(tips->text(), "+" + std::to_string(c.hints[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(tips->text(), std::string("+").append(std::to_string(c.hints[static_cast<std::size_t>(i)])));
       }
     }
     EXPECT_EQ(d->contentPane()->GetChild("finger")->visible(), today);
