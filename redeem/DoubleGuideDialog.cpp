@@ -87,24 +87,28 @@ void DoubleGuideDialog::OnEnter() {
 // The cut-out takes the target's size and centre. Near either edge of the screen (within
 // 250) the finger sits on the centre, moved left by `offset`; elsewhere it faces right and
 // sits right of the centre by the target's width plus `offset`.
-void DoubleGuideDialog::SetFingerMask(ui::Object* target, float offset) {
-  _target = target;
+void PlaceGuideMaskAndFinger(ui::Object* target, ui::Object* mask, ui::Object* finger, float offset,
+                             bool mirrorAtEdges) {
   ui::Root* root = ui::Root::inst();
   const ui::Vec2 onRoot = Orvane::SUiKitExtend::ConvertToTargetXY(target, root, 0.5f, 0.5f);
-  ui::Object* mask = _maskSprite.get();
-  ui::Object* finger = _finger.get();
   const float w = target->width() * std::abs(target->scaleX());
   mask->SetSize(w, target->height() * std::abs(target->scaleY()));
   const ui::Vec2 pm = Orvane::SUiKitExtend::ConvertToTargetXY(target, mask->parent(), 0.5f, 0.5f);
   mask->SetXY(pm.x - mask->width() / 2, pm.y - mask->height() / 2);
   ui::Vec2 pf = Orvane::SUiKitExtend::ConvertToTargetXY(target, finger->parent(), 0.5f, 0.5f);
   if (onRoot.x < 250 || onRoot.x > root->width() - 250) {
+    if (mirrorAtEdges) finger->SetScale(-std::abs(finger->scaleX()), finger->scaleY());
     pf.x -= offset;
   } else {
     finger->SetScale(std::abs(finger->scaleX()), finger->scaleY());
     pf.x += w + offset;
   }
   finger->SetXY(pf.x - finger->width() / 2, pf.y - finger->height() / 2);
+}
+
+void DoubleGuideDialog::SetFingerMask(ui::Object* target, float offset) {
+  _target = target;
+  PlaceGuideMaskAndFinger(target, _maskSprite.get(), _finger.get(), offset, false);
 }
 
 void DoubleGuideDialog::SecondStep() {

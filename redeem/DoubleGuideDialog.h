@@ -25,6 +25,12 @@ class DoubleRedeemDialog : public Orvane::SDialogX<DoubleRedeemDialog> {
   RedeemShowEntry _entry;
 };
 
+// A guide's cut-out (`mask`) on `target` and its finger beside it, `offset` further out; near
+// the screen's left or right edge the finger goes to the target's other side, mirrored when
+// `mirrorAtEdges` (otherwise it keeps its scale there).
+void PlaceGuideMaskAndFinger(ui::Object* target, ui::Object* mask, ui::Object* finger, float offset,
+                             bool mirrorAtEdges);
+
 class DoubleGuideDialog : public Orvane::SDialogX<DoubleGuideDialog> {
  public:
   ui::Object* finger() const { return _finger.get(); }

@@ -17,6 +17,7 @@
 #include "game/BottomView.h"
 #include "game/GamePresenter.h"
 #include "game/MainScene.h"
+#include "redeem/DoubleGuideDialog.h"
 #include "redeem/TestPanel.h"
 #include "redeem/XRedeemPresenter.h"
 #include "redeem_side/ScrapeHelper.h"
@@ -374,21 +375,5 @@ void ScrapeGuideDialog::OnExit() {
 }
 
 void ScrapeGuideDialog::SetFingerMask(ui::Object* target, float offset) {
-  ui::Root* root = ui::Root::inst();
-  const ui::Vec2 onRoot = Orvane::SUiKitExtend::ConvertToTargetXY(target, root, 0.5f, 0.5f);
-  ui::Object* mask = _maskSprite.get();
-  ui::Object* finger = _finger.get();
-  const float w = target->width() * std::abs(target->scaleX());
-  mask->SetSize(w, target->height() * std::abs(target->scaleY()));
-  const ui::Vec2 pm = Orvane::SUiKitExtend::ConvertToTargetXY(target, mask->parent(), 0.5f, 0.5f);
-  mask->SetXY(pm.x - mask->width() / 2, pm.y - mask->height() / 2);
-  ui::Vec2 pf = Orvane::SUiKitExtend::ConvertToTargetXY(target, finger->parent(), 0.5f, 0.5f);
-  if (onRoot.x < 250 || onRoot.x > root->width() - 250) {
-    finger->SetScale(-std::abs(finger->scaleX()), finger->scaleY());
-    pf.x -= offset;
-  } else {
-    finger->SetScale(std::abs(finger->scaleX()), finger->scaleY());
-    pf.x += w + offset;
-  }
-  finger->SetXY(pf.x - finger->width() / 2, pf.y - finger->height() / 2);
+  PlaceGuideMaskAndFinger(target, _maskSprite.get(), _finger.get(), offset, true);
 }
